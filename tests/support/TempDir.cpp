@@ -1,0 +1,22 @@
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <cstdlib>
+
+namespace brivalo::testing {
+
+TempDir::TempDir() : m_dir(QDir::tempPath() + "/brivalo-test-XXXXXX") {
+    m_dir.setAutoRemove(std::getenv("BRIVALO_KEEP_TEMP") == nullptr);
+}
+
+QString buildPath(const QString& relative) {
+    const char* dir = std::getenv("BRIVALO_BUILD_DIR");
+    return QString::fromLocal8Bit(dir ? dir : ".") + "/" + relative;
+}
+
+QString sourcePath(const QString& relative) {
+    const char* dir = std::getenv("BRIVALO_SOURCE_DIR");
+    return QString::fromLocal8Bit(dir ? dir : "..") + "/" + relative;
+}
+
+} // namespace brivalo::testing
