@@ -1,0 +1,169 @@
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/SqlParameters.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/text/Decimal.h"
+#include "support/TempDir.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace brivalo::firebird;
+using brivalo::text::Decimal;
+
+namespace {
+
+class FirebirdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("prova.fdb");
+        db.create(path, {});
+        Transaction ddl(db);
+        db.executeImmediate(ddl, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(40), "
+                                 "IMPORTO DECIMAL(15,2), DATA DATE, ISTANTE TIMESTAMP, NOTE BLOB SUB_TYPE TEXT, "
+                                 "DATI BLOB SUB_TYPE 0, CAMBIO DOUBLE PRECISION, CODICE CHAR(5))");
+        ddl.commit();
+    }
+
+    brivalo::testing::TempDir dir;
+    QString path;
+    Attachment db;
+};
+
+} // namespace
+
+TEST(SqlParameters, NamedMarkersBecomePositionalOutsideLiteralsAndComments) {
+    PositionalSql p = toPositional("SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:Uno AND B=? /* :D */ AND C=:uno");
+    EXPECT_EQ(p.sql, "SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=? AND B=? /* :D */ AND C=?");
+    EXPECT_EQ(p.names, QStringList({"UNO", "", "UNO"}));
+}
+
+TEST_F(FirebirdTest, ValuesRoundTripThroughBoundParameters) {
+    Transaction tr(db, TransactionParameters::concurrencyNoWait());
+    Statement ins(tr, "INSERT INTO T (ID, TESTO, IMPORTO, DATA, ISTANTE, NOTE, DATI, CAMBIO, CODICE) "
+                      "VALUES (:ID, :TESTO, :IMPORTO, :DATA, :ISTANTE, :NOTE, :DATI, :CAMBIO, :CODICE)");
+    const QString awkward = QString::fromUtf8("l'IVA ´ % -- ; DROP TABLE T; € à");
+    const QString longNote = QString::fromUtf8("nota lunga è ").repeated(5000);
+    ins.bind("ID", 1);
+    ins.bind("TESTO", awkward);
+    ins.bind("IMPORTO", QVariant::fromValue(*Decimal::parse("-1234,56")));
+    ins.bind("DATA", QDate(1, 1, 1));
+    ins.bind("ISTANTE", QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10, 250)));
+    ins.bind("NOTE", longNote);
+    ins.bind("DATI", QByteArray("\x00\x01\xFF", 3));
+    ins.bind("CAMBIO", 1.2345);
+    ins.bind("CODICE", "AB");
+    ins.execute();
+    EXPECT_EQ(ins.affectedRows(), 1u);
+    ins.clearBindings();
+    ins.bind("ID", 2);
+    ins.bind("IMPORTO", "1234.5"); // text converts on the server like a quoted literal
+    ins.bind("DATA", "03/05/2024");
+    ins.execute();
+    tr.commit();
+
+    Transaction rd(db);
+    Statement sel(rd, "SELECT ID, TESTO, IMPORTO, DATA, ISTANTE, NOTE, DATI, CAMBIO, CODICE FROM T ORDER BY ID");
+    ASSERT_TRUE(sel.next());
+    EXPECT_EQ(sel.value("ID").toLongLong(), 1);
+    EXPECT_EQ(sel.value("TESTO").toString(), awkward);
+    EXPECT_EQ(sel.value("IMPORTO").value<Decimal>().toString(), "-1234.56");
+    EXPECT_EQ(sel.value("DATA").toDate(), QDate(1, 1, 1));
+    EXPECT_EQ(sel.value("ISTANTE").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10, 250)));
+    EXPECT_EQ(sel.value("NOTE").toString(), longNote);
+    EXPECT_EQ(sel.value("DATI").toByteArray(), QByteArray("\x00\x01\xFF", 3));
+    EXPECT_DOUBLE_EQ(sel.value("CAMBIO").toDouble(), 1.2345);
+    EXPECT_EQ(sel.value("CODICE").toString(), "AB");
+    ASSERT_TRUE(sel.next());
+    EXPECT_EQ(sel.value("IMPORTO").value<Decimal>().toString(), "1234.50");
+    EXPECT_EQ(sel.value("DATA").toDate(), QDate(2024, 3, 5));
+    EXPECT_FALSE(sel.value("TESTO").isValid());
+    EXPECT_TRUE(sel.isNull(1));
+    EXPECT_FALSE(sel.next());
+}
+
+TEST_F(FirebirdTest, SearchWithMetacharactersFindsExactlyTheMatchingRows) {
+    Transaction tr(db);
+    Statement ins(tr, "INSERT INTO T (ID, TESTO) VALUES (?, ?)");
+    const QStringList texts = {"50% sconto", "O'Brien", "a -- b", "normale"};
+    for (int i = 0; i < texts.size(); ++i) {
+        ins.bind(0, i);
+        ins.bind(1, texts[i]);
+        ins.execute();
+    }
+    for (const QString& needle : {QString("%"), QString("'"), QString("--")}) {
+        Statement q(tr, "SELECT COUNT(*) FROM T WHERE TESTO CONTAINING :S");
+        q.bind("S", needle);
+        EXPECT_EQ(q.scalar().toLongLong(), 1) << needle.toStdString();
+    }
+}
+
+TEST_F(FirebirdTest, SavepointUndoesOneUnitAndKeepsTheOthers) {
+    Transaction tr(db);
+    Statement ins(tr, "INSERT INTO T (ID) VALUES (?)");
+    for (int id : {1, 2, 3}) {
+        tr.savepoint("UNITA");
+        ins.bind(0, id);
+        ins.execute();
+        if (id == 2)
+            tr.rollbackToSavepoint("UNITA");
+        else
+            tr.releaseSavepoint("UNITA");
+    }
+    tr.commit();
+    Transaction rd(db);
+    EXPECT_EQ(Statement(rd, "SELECT LIST(ID) FROM T").scalar().toString(), "1,3");
+}
+
+TEST_F(FirebirdTest, NoWaitConflictCarriesTheLockCodes) {
+    {
+        Transaction tr(db);
+        Statement(tr, "INSERT INTO T (ID, TESTO) VALUES (1, 'x')").execute();
+        tr.commit();
+    }
+    Attachment other;
+    other.connect(path, {});
+    Transaction first(db, TransactionParameters::concurrencyNoWait());
+    Transaction second(other, TransactionParameters::concurrencyNoWait());
+    Statement(first, "UPDATE T SET TESTO='a' WHERE ID=1").execute();
+    Statement upd(second, "UPDATE T SET TESTO='b' WHERE ID=1");
+    try {
+        upd.execute();
+        FAIL() << "expected a lock conflict";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isLockConflict());
+        EXPECT_TRUE(e.hasCode(335544451)) << e.what(); // update conflicts with concurrent update
+        EXPECT_EQ(e.sqlCode(), -913);
+        EXPECT_FALSE(e.userMessage().isEmpty());
+    }
+}
+
+TEST_F(FirebirdTest, CommitRetainingKeepsTheTransactionAndScrollableCursorReachesTheEnd) {
+    Transaction tr(db);
+    Statement ins(tr, "INSERT INTO T (ID) VALUES (?)");
+    for (int id = 1; id <= 50; ++id) {
+        ins.bind(0, id);
+        ins.execute();
+    }
+    tr.commitRetaining();
+    EXPECT_TRUE(tr.isActive());
+    Statement sel(tr, "SELECT ID FROM T ORDER BY ID");
+    sel.execute(true);
+    ASSERT_TRUE(sel.fetchLast());
+    EXPECT_EQ(sel.value(0).toInt(), 50);
+    ASSERT_TRUE(sel.fetchAbsolute(10));
+    EXPECT_EQ(sel.value(0).toInt(), 10);
+    EXPECT_FALSE(sel.fetchAbsolute(51));
+}
+
+TEST(FirebirdErrors, MissingDatabaseIsAConnectionFailure) {
+    brivalo::testing::TempDir dir;
+    Attachment db;
+    try {
+        db.connect(dir.file("manca.fdb"), {});
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isConnectionFailure()) << e.what();
+        EXPECT_FALSE(db.isConnected());
+    }
+}
