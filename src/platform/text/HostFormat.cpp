@@ -1,5 +1,6 @@
 #include "platform/text/HostFormat.h"
 
+#include <QDateTime>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,28 @@ QString floatToText(double value) {
     if (text == "-0")
         text = "0";
     return text.replace('.', g_settings.decimalSeparator);
+}
+
+QString valueToText(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.userType() == qMetaTypeId<Decimal>())
+        return value.value<Decimal>().toString(g_settings.decimalSeparator);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatToText(value.toDouble());
+    case QMetaType::QDate:
+        return dateToText(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dateToText(dt.date()) + " " + dt.time().toString("hh:mm:ss");
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? "True" : "False";
+    default:
+        return value.toString();
+    }
 }
 
 QString formatAmount(const Decimal& value, int decimals) {

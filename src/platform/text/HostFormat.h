@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace brivalo::text {
 
@@ -30,6 +31,11 @@ QDate textToDate(const QString& text);
 /// A floating-point value as the host prints it: general format, 15 significant
 /// digits, the host's decimal separator, no thousands separator ("1234,56", "0,1", "12").
 QString floatToText(double value);
+
+/// A database or table value as the host shows it as text: NULL gives "", decimals
+/// and floating-point values use the host's decimal separator, dates "dd/MM/yyyy",
+/// logical values "True"/"False".
+QString valueToText(const QVariant& value);
 
 /// An amount with thousands separators and a fixed number of decimals ("1.234,56").
 QString formatAmount(const Decimal& value, int decimals = 2);

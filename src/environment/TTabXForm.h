@@ -1,0 +1,152 @@
+#pragma once
+// The environment of one window: the logged-in user and company, the host's
+// parameters, the in-memory parameter store, the company settings of the archive's
+// TABX, the connections (the user database and up to five archives) and the input
+// scripts of TABSCRIPT. Every value reaches the databases as a bound parameter; the
+// stored conventions stay (an apostrophe of a TABX text is stored as "´", an empty
+// value as NULL).
+
+#include "environment/DatabaseOpener.h"
+#include "environment/HostSettings.h"
+#include "environment/MemTabX.h"
+#include "environment/TechnicalLog.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/ui/UserInterface.h"
+
+#include <QDate>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+namespace brivalo::environment {
+
+class TTabXForm {
+public:
+    /// 0: users and parameters in the user database (every window); 3: bare (no user source).
+    static constexpr int kDatabaseMode = 0;
+    static constexpr int kBareMode = 3;
+    static constexpr int kArchiveCount = 5;
+
+    /// Create1: opens (or creates) the user database under host folder + "user\" and
+    /// creates TABSCRIPT when missing. Failures are shown and the environment still works,
+    /// every user read then giving an empty value. The backend is the real Firebird one
+    /// unless a test passes its own.
+    TTabXForm(HostSettings host, ui::UserInterface& ui, int mode = kDatabaseMode,
+              ConnectionBackend* backend = nullptr);
+    ~TTabXForm();
+    TTabXForm(const TTabXForm&) = delete;
+    TTabXForm& operator=(const TTabXForm&) = delete;
+
+    const HostSettings& host() const { return m_host; }
+    ui::UserInterface& ui() { return *m_ui; }
+    /// Messages go to another interface from now on (a window passes its own).
+    void setUserInterface(ui::UserInterface& ui) { m_ui = &ui; }
+    const TechnicalLog& technicalLog() const { return m_log; }
+    QString glyphVerde() const { return m_glyphVerde; }
+    QString glyphRosso() const { return m_glyphRosso; }
+
+    // ---- users ------------------------------------------------------------------
+    bool SetUserPerNum(int number);
+    void SetUserPerNome(const QString& name);
+    int GetNumUser() const { return m_userNumber; }
+    QString GetNomeUser() const { return m_userName; }
+    QString GetPasswordUser() const { return m_userPassword; }
+    /// The user's company (ditta): the section of the user's host parameters.
+    QString GetDitta() const { return m_company; }
+    QString DecodificaNomeUser(int number);
+    QStringList CaricaUser();
+    bool VerificaPasswordUser(const QString& name, const QString& password);
+    int ProfiloSicurezzaUtente();
+
+    // ---- host parameters (TABQUANDOR) ---------------------------------------------
+    QString CaricaParametro(const QString& key);
+    void SettaParametro(const QString& key, const QString& value);
+    void ScriviParametroQuandor(const QString& section, const QString& key, const QString& value);
+    void ScriviQuandor(int userNumber);
+
+    // ---- parameter store ------------------------------------------------------------
+    MemTabX& store() { return m_store; }
+    void Inserisci(const QString& tipo, const QString& nome, const QString& numero, const QString& testo,
+                   const QString& data, const QString& memo, const QString& livello1, const QString& livello2,
+                   const QString& utente);
+    /// Inserisci of a text value in a section, for the current user.
+    void InserisciTesto(const QString& tipo, const QString& nome, const QString& testo);
+    QString GetV(const QString& name) const;
+    QString GetM(const QString& name) const;
+    bool SetV(const QString& name, const QString& value);
+    bool SetM(const QString& name, const QString& value);
+
+    // ---- company settings (TABX of the archive) ---------------------------------------
+    QString ValoreTabX(const QString& name, bool perUser = false);
+    QString ValoreMTabX(const QString& name, bool perUser = false);
+    bool SettaValoreTabX(const QString& name, const QString& value, bool perUser = false);
+    bool SettaValoreMTabX(const QString& name, const QString& value, bool perUser = false);
+    QString ValoreTabXUserCheckGen(const QString& name);
+    void AggiornaParametriTabX();
+
+    // ---- per-window parameters (TABX) ----------------------------------------------
+    bool VerificaEsistenzaInTabX(const QString& project, const QString& situation, const QString& name);
+    bool AggiungiParametroInTabX(const QString& project, const QString& situation, const QString& name,
+                                 const QString& number, const QString& text, const QDate& date, const QString& memo,
+                                 const QString& level1, const QString& level2);
+    bool ScriviParametroInTabX(const QString& project, const QString& situation, const QString& name,
+                               const QString& number, const QString& text, const QDate& date, const QString& memo);
+    bool CaricaParametroDaTabX(const QString& project, const QString& situation, const QString& name);
+
+    // ---- connections ----------------------------------------------------------------
+    /// Opens archive n (1..5) from the path stored under storeName; shows
+    /// "Errore apertura archivio" on failure.
+    bool ConnettiDatabase(int n, const QString& storeName);
+    bool ConnettiDatabase1(const QString& storeName) { return ConnettiDatabase(1, storeName); }
+    bool ConnettiDatabase2(const QString& storeName) { return ConnettiDatabase(2, storeName); }
+    bool ConnettiDatabase3(const QString& storeName) { return ConnettiDatabase(3, storeName); }
+    bool ConnettiDatabase4(const QString& storeName) { return ConnettiDatabase(4, storeName); }
+    bool ConnettiDatabase5(const QString& storeName) { return ConnettiDatabase(5, storeName); }
+    /// Opens archive 1 from a path given directly.
+    bool ConnettiDatabase0(const QString& path);
+    /// Opens a database of a folder with the open-or-create rules (used for the agenda archive too).
+    bool ApriDatabase(firebird::Attachment& db, const QString& folder, const QString& fileName);
+
+    firebird::Attachment& IBDatabase(int n) { return *m_archives.at(size_t(n - 1)); }
+    firebird::Transaction& IBTransaction(int n) { return *m_archiveTransactions.at(size_t(n - 1)); }
+    firebird::Attachment& IBDatabase1() { return IBDatabase(1); }
+    firebird::Transaction& IBTransaction1() { return IBTransaction(1); }
+    firebird::Attachment& IBDatabaseUser() { return m_userDb; }
+    firebird::Transaction& TransazioneUser() { return *m_userTransaction; }
+
+    // ---- scripts and registration -----------------------------------------------------
+    void IniScriptForm(const QString& project, const QString& scriptForm, int context, const QString& user,
+                       const QString& script, const QString& force);
+    /// Writes the window handle into the host's function log row of the slot; false on any failure.
+    bool ScritturaHandleDiApertura(qint64 windowSlot, qint64 handle);
+
+private:
+    void createScriptTable();
+    QString userReadFirst(const QString& sql, const QList<QPair<QString, QVariant>>& bindings);
+    QString tabxRead(const QString& column, const QString& name, bool perUser);
+    bool tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser);
+    QString userText() const { return QString::number(m_userNumber); }
+
+    HostSettings m_host;
+    ui::UserInterface* m_ui;
+    int m_mode;
+    TechnicalLog m_log;
+    std::unique_ptr<ConnectionBackend> m_ownBackend;
+    ConnectionBackend* m_backend;
+    QString m_glyphVerde;
+    QString m_glyphRosso;
+
+    int m_userNumber = 0;
+    QString m_userName;
+    QString m_userPassword;
+    QString m_company;
+
+    MemTabX m_store;
+    firebird::Attachment m_userDb;
+    std::unique_ptr<firebird::Transaction> m_userTransaction;
+    std::array<std::unique_ptr<firebird::Attachment>, kArchiveCount> m_archives;
+    std::array<std::unique_ptr<firebird::Transaction>, kArchiveCount> m_archiveTransactions;
+};
+
+} // namespace brivalo::environment

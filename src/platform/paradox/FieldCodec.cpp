@@ -1,0 +1,69 @@
+#include "platform/paradox/FieldCodec.h"
+
+namespace brivalo::paradox::codec {
+
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int unicodeToCp1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+bool decodeBcd(const char* p, QString& digitsOut, bool& negative, int& decimals) {
+    char bytes[17];
+    std::memcpy(bytes, p, 17);
+    negative = !(quint8(bytes[0]) & 0x80);
+    if (negative)
+        for (char& b : bytes)
+            b = char(~b);
+    decimals = quint8(bytes[0]) & 0x3F;
+    if (decimals > 32)
+        return false;
+    digitsOut.clear();
+    for (int i = 0; i < 32; ++i) {
+        const int digit = (quint8(bytes[1 + i / 2]) >> (i % 2 ? 0 : 4)) & 0x0F;
+        if (digit > 9)
+            return false;
+        digitsOut.append(QChar('0' + digit));
+    }
+    return true;
+}
+
+bool encodeBcd(char* p, const QString& text, int decimals) {
+    QString s = text.trimmed();
+    const bool negative = s.startsWith('-');
+    if (negative || s.startsWith('+'))
+        s.remove(0, 1);
+    const int point = s.indexOf('.');
+    QString integral = point < 0 ? s : s.left(point);
+    QString fraction = point < 0 ? QString() : s.mid(point + 1);
+    if (integral.isEmpty() && fraction.isEmpty())
+        return false;
+    for (QChar c : integral + fraction)
+        if (c < '0' || c > '9')
+            return false;
+    while (integral.size() > 1 && integral.startsWith('0'))
+        integral.remove(0, 1);
+    if (fraction.size() > decimals || integral.size() + decimals > 32)
+        return false;
+    const QString digits = integral.rightJustified(32 - decimals, '0') + fraction.leftJustified(decimals, '0');
+    char bytes[17] = {};
+    bytes[0] = char(0x80 | decimals);
+    for (int i = 0; i < 32; ++i)
+        bytes[1 + i / 2] = char(quint8(bytes[1 + i / 2]) | ((digits[i].unicode() - '0') << (i % 2 ? 0 : 4)));
+    const bool zero = digits.count('0') == 32;
+    if (negative && !zero)
+        for (char& b : bytes)
+            b = char(~b);
+    std::memcpy(p, bytes, 17);
+    return true;
+}
+
+} // namespace brivalo::paradox::codec

@@ -1,0 +1,70 @@
+#include "platform/ui/QtUserInterface.h"
+
+#include "platform/ui/TwoFieldDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace brivalo::ui {
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Error:
+        return "Errore";
+    case MessageKind::Warning:
+        return "Attenzione";
+    case MessageKind::Information:
+        return "Informazione";
+    case MessageKind::Confirmation:
+        return "Conferma";
+    case MessageKind::Plain:
+        break;
+    }
+    return QApplication::applicationName();
+}
+
+} // namespace
+
+void QtUserInterface::message(MessageKind kind, const QString& text) {
+    QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::Ok, m_parent);
+    box.setObjectName("MessageBox");
+    box.exec();
+}
+
+bool QtUserInterface::confirm(const QString& text) {
+    QMessageBox box(QMessageBox::Question, titleOf(MessageKind::Confirmation), text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setObjectName("MessageBox");
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QStringList> QtUserInterface::askTwoFields(const QString& caption, const QString& label,
+                                                         const QStringList& initial) {
+    TKivIn2Form dialog(m_parent);
+    dialog.setWindowTitle(caption);
+    dialog.setPrompt(label);
+    dialog.setValues(initial.value(0), initial.value(1));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QStringList{dialog.firstValue(), dialog.secondValue()};
+}
+
+} // namespace brivalo::ui
