@@ -598,14 +598,19 @@ bool TTabXForm::CaricaParametroDaTabX(const QString& project, const QString& sit
 // ---- connections ----------------------------------------------------------------
 
 bool TTabXForm::ConnettiDatabase(int n, const QString& storeName) {
-    auto [folder, file] = splitPath(GetV(storeName));
+    const QString path = GetV(storeName);
+    auto [folder, file] = splitPath(path);
     Transaction& tr = IBTransaction(n);
     try {
         tr.rollback();
     } catch (const firebird::Error&) {
     }
     IBDatabase(n).disconnect();
-    if (ApriDatabase(IBDatabase(n), folder, file))
+    // No path at all (an unknown user, a company without parameters): creating an empty
+    // archive in whatever the current folder is would only hide the problem.
+    if (path.trimmed().isEmpty())
+        m_log.write("apertura archivio", "percorso dell'archivio non impostato (" + storeName + ")");
+    else if (ApriDatabase(IBDatabase(n), folder, file))
         return true;
     m_ui->error("Errore apertura archivio");
     return false;

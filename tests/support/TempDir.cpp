@@ -11,12 +11,12 @@ TempDir::TempDir() : m_dir(QDir::tempPath() + "/brivalo-test-XXXXXX") {
 
 QString buildPath(const QString& relative) {
     const char* dir = std::getenv("BRIVALO_BUILD_DIR");
-    return QString::fromLocal8Bit(dir ? dir : ".") + "/" + relative;
+    return QString::fromLocal8Bit(dir ? dir : BRIVALO_BUILD_DIR_DEFAULT) + "/" + relative;
 }
 
 QString sourcePath(const QString& relative) {
     const char* dir = std::getenv("BRIVALO_SOURCE_DIR");
-    return QString::fromLocal8Bit(dir ? dir : "..") + "/" + relative;
+    return QString::fromLocal8Bit(dir ? dir : BRIVALO_SOURCE_DIR_DEFAULT) + "/" + relative;
 }
 
 } // namespace brivalo::testing

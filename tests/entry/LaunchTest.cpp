@@ -1,0 +1,166 @@
+#include "entry/Launcher.h"
+#include "entry/WindowCatalog.h"
+#include "environment/PositionStore.h"
+#include "forms_common/WindowSession.h"
+#include "platform/firebird/Attachment.h"
+#include "support/HostFixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace brivalo;
+using brivalo::testing::HostFixture;
+
+namespace {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override { qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder()); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qApp->setProperty("brivalo.hostFolder", QVariant());
+    }
+
+    // Opens an export and returns the new top-level window.
+    QWidget* open(const QString& exportName, int user = HostFixture::kUser, int slot = HostFixture::kSlot) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        EXPECT_EQ(entry::launch(exportName, user, slot), 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible() && !qobject_cast<QMessageBox*>(w))
+                return w;
+        return nullptr;
+    }
+
+    static void closeAndDelete(QWidget* w) {
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    HostFixture fixture;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, EveryExportOpensItsWindowWithClassNameAndCaption) {
+    for (const entry::WindowSpec& spec : entry::windowCatalog()) {
+        QWidget* w = open(spec.exportName);
+        ASSERT_NE(w, nullptr) << spec.exportName.toStdString();
+        EXPECT_EQ(w->objectName(), spec.className);
+        EXPECT_EQ(w->windowTitle(), spec.caption + " DITTA PROVA - Utente: MARIO");
+        auto* session = forms::WindowSession::of(w);
+        ASSERT_NE(session, nullptr);
+        EXPECT_TRUE(session->ownsEnvironment());
+        EXPECT_TRUE(session->environment().IBDatabase1().isConnected());
+        EXPECT_EQ(session->environment().GetV("Archivio"), fixture.archivePath());
+        closeAndDelete(w);
+    }
+}
+
+TEST_F(LaunchTest, StoreReceivesHostParametersDerivedEntriesAndCompanySettings) {
+    HostFixture::execute(fixture.nativeArchivePath(),
+                         {"INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (1, 'SiglaCli', 'IT')",
+                          "INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (2, 'CAUSALE1', 'GC')"});
+    QWidget* w = open("ShowAcquisizFormX");
+    ASSERT_NE(w, nullptr);
+    environment::TTabXForm& env = forms::WindowSession::of(w)->environment();
+    EXPECT_EQ(env.GetV("BinDir"), fixture.hostFolder());
+    EXPECT_EQ(env.GetV("LogAcquisizioni"), fixture.hostFolder() + "Log\\Acquisizioni.txt");
+    EXPECT_EQ(env.GetV("SiglaCli"), "IT");
+    EXPECT_EQ(env.GetV("CAUSALE1"), "GC");
+    EXPECT_EQ(env.GetV("SiglaFor"), "");
+    EXPECT_NE(env.store().find("SiglaFor"), nullptr); // present although empty, so SetV works
+    const environment::ParameterEntry* archivio = env.store().find("Archivio");
+    EXPECT_EQ(archivio->tipo, "QND");
+    EXPECT_EQ(archivio->utente, 1);
+    closeAndDelete(w);
+
+    w = open("ShowElCFFormX");
+    environment::TTabXForm& env2 = forms::WindowSession::of(w)->environment();
+    EXPECT_NE(env2.store().find("Anno"), nullptr);
+    EXPECT_EQ(env2.store().find("SiglaCli")->tipo, "QND");
+    EXPECT_EQ(env2.GetV("LogConsolidamenti"), fixture.hostFolder() + "Log\\Consolidamenti.txt");
+    closeAndDelete(w);
+}
+
+TEST_F(LaunchTest, TwoCallsOpenTwoWindowsAndRegisterTheirHandles) {
+    QWidget* a = open("ShowCliFormX", HostFixture::kUser, 7);
+    QWidget* b = open("ShowCliFormX", HostFixture::kUser, 8);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(&forms::WindowSession::of(a)->environment(), &forms::WindowSession::of(b)->environment());
+    const QString handleA = QString::number(qint32(a->winId()));
+    const QString handleB = QString::number(qint32(b->winId()));
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
+              handleA);
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=8"),
+              handleB);
+    QWidget* c = open("ShowCliFormX", HostFixture::kUser, 7); // same slot: the later handle wins
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
+              QString::number(qint32(c->winId())));
+    closeAndDelete(a);
+    closeAndDelete(b);
+    closeAndDelete(c);
+}
+
+TEST_F(LaunchTest, PositionIsSavedOnCloseAndRestoredOnTheNextOpen) {
+    QWidget* w = open("ShowPNotaFormX");
+    w->setGeometry(33, 44, 640, 480);
+    const QRect saved = w->geometry();
+    closeAndDelete(w);
+    firebird::Attachment archive;
+    archive.connect(fixture.nativeArchivePath(), {});
+    EXPECT_EQ(environment::PositionStore(archive).read(2, HostFixture::kUser), saved);
+    archive.disconnect();
+
+    w = open("ShowPNotaFormX");
+    EXPECT_EQ(w->geometry(), saved);
+    closeAndDelete(w);
+
+    // The 2017 window keeps no position.
+    w = open("ShowExpSpesometro2017FormX");
+    closeAndDelete(w);
+    EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(), "SELECT COUNT(*) FROM STOPOS1"), "1");
+}
+
+TEST_F(LaunchTest, UnknownUserStillOpensAndReportsTheMissingArchive) {
+    QStringList messages;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                messages << box->text();
+                box->accept();
+            }
+    });
+    closer.start(20);
+    // No user 99: empty company and parameters, so the archive is looked for as "archivio.fdb"
+    // with no folder; that fails and the server question is cancelled by the closer.
+    QWidget* w = open("ShowCliFormX", 99);
+    closer.stop();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.contains("Errore apertura archivio")) << messages.join("|").toStdString();
+    EXPECT_EQ(w->windowTitle(), "Gestione clienti - Ditta:  - Utente: ");
+    closeAndDelete(w);
+}
+
+TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
+    QProcess nm;
+    nm.start("nm", {"-D", "--defined-only", brivalo::testing::buildPath("src/entry/libbrivalo.so")});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList names;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            names << QString::fromLatin1(line.split(' ').last());
+    QStringList expected;
+    for (const entry::WindowSpec& spec : entry::windowCatalog())
+        expected << spec.exportName;
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+}
