@@ -37,22 +37,33 @@ void BlobFile::read(quint32 pointer, quint32 length, quint16 modNumber, QByteArr
         if (head[0] != 2)
             fail(QString("all'offset %1 un blocco di tipo %2 invece di 2").arg(offset).arg(int(head[0])));
         if (le32(head + 3) != length || le16(head + 7) != modNumber)
-            fail(QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
-                     .arg(offset).arg(le32(head + 3)).arg(length).arg(le16(head + 7)).arg(modNumber));
+            fail(
+                QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
+                    .arg(offset)
+                    .arg(le32(head + 3))
+                    .arg(length)
+                    .arg(le16(head + 7))
+                    .arg(modNumber));
         if (9 + qint64(length) > qint64(chunks) * kMbBlockSize)
             fail(QString("valore di %1 byte più lungo del suo blocco all'offset %2").arg(length).arg(offset));
         dataOffset = offset + 9;
     } else {
         if (head[0] != 3 || chunks != 1 || slot >= 64)
-            fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3").arg(slot).arg(offset).arg(int(head[0])));
+            fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3")
+                     .arg(slot)
+                     .arg(offset)
+                     .arg(int(head[0])));
         char entry[5];
         readAt(offset + kMbSlotArray + 5 * slot, entry, 5);
         const int start = quint8(entry[0]) * 16;
         const int chunkCount = quint8(entry[1]);
         const int lastBytes = quint8(entry[4]);
-        const qint64 size = chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
+        const qint64 size =
+            chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
         if (size != qint64(length) || le16(entry + 2) != modNumber)
-            fail(QString("posizione %1 del blocco all'offset %2 non corrisponde al record").arg(slot).arg(offset));
+            fail(QString("posizione %1 del blocco all'offset %2 non corrisponde al record")
+                     .arg(slot)
+                     .arg(offset));
         if (start < kMbFirstChunk || start + size > kMbBlockSize)
             fail(QString("posizione %1 del blocco all'offset %2 oltre il blocco").arg(slot).arg(offset));
         dataOffset = offset + start;
@@ -70,7 +81,8 @@ void BlobFile::fail(const QString& detail) const {
     throw ParadoxError::damaged(m_table, QFileInfo(m_path).fileName() + ": " + detail);
 }
 
-BlobWriter::BlobWriter(const QString& path, const QString& table, bool create) : m_table(table), m_file(path) {
+BlobWriter::BlobWriter(const QString& path, const QString& table, bool create)
+    : m_table(table), m_file(path) {
     if (!m_file.open(create ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite))
         fail("apertura di " + path + " non riuscita: " + m_file.errorString());
     if (create) {

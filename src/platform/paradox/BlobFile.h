@@ -12,9 +12,9 @@
 namespace brivalo::paradox {
 
 inline constexpr int kMbBlockSize = 4096;
-inline constexpr int kMbSlotArray = 12;          ///< first slot of a type-3 block
-inline constexpr int kMbFirstChunk = 0x150;      ///< first data byte of a type-3 block
-inline constexpr int kMbSmallBlobLimit = 2048;   ///< longer values get a block of their own
+inline constexpr int kMbSlotArray = 12;        ///< first slot of a type-3 block
+inline constexpr int kMbFirstChunk = 0x150;    ///< first data byte of a type-3 block
+inline constexpr int kMbSmallBlobLimit = 2048; ///< longer values get a block of their own
 
 /// Reads blobs. Throws ParadoxError (damaged, naming `table`) on any fault.
 class BlobFile {

@@ -40,7 +40,10 @@ void BlockFile::walkChain() {
     int previous = 0;
     for (int block = h.firstBlock; block != 0;) {
         if (block > h.fileBlocks)
-            fail(QString("il blocco %1 segue il blocco %2 ma il file ha %3 blocchi").arg(block).arg(previous).arg(h.fileBlocks));
+            fail(QString("il blocco %1 segue il blocco %2 ma il file ha %3 blocchi")
+                     .arg(block)
+                     .arg(previous)
+                     .arg(h.fileBlocks));
         if (m_position[size_t(block)] >= 0)
             fail(QString("la catena dei blocchi torna al blocco %1").arg(block));
         char link[6];
@@ -49,7 +52,10 @@ void BlockFile::walkChain() {
         const int back = codec::le16(link + 2);
         const int used = qint16(codec::le16(link + 4)) + h.recordSize;
         if (back != previous)
-            fail(QString("il blocco %1 indica il precedente %2 invece di %3").arg(block).arg(back).arg(previous));
+            fail(QString("il blocco %1 indica il precedente %2 invece di %3")
+                     .arg(block)
+                     .arg(back)
+                     .arg(previous));
         if (used < 0 || used % h.recordSize != 0 || used + 6 > h.blockSize)
             fail(QString("il blocco %1 dichiara %2 byte di record").arg(block).arg(used));
         m_position[size_t(block)] = int(m_chain.size());
@@ -75,7 +81,10 @@ void BlockFile::readBlock(int number, QByteArray& buffer) const {
 
 void BlockFile::read(qint64 offset, char* out, qint64 size) const {
     if (offset < 0 || size < 0 || offset + size > m_size)
-        fail(QString("lettura di %1 byte all'offset %2 oltre la fine (%3 byte)").arg(size).arg(offset).arg(m_size));
+        fail(QString("lettura di %1 byte all'offset %2 oltre la fine (%3 byte)")
+                 .arg(size)
+                 .arg(offset)
+                 .arg(m_size));
     if (!m_file.seek(offset) || m_file.read(out, size) != size)
         fail(QString("lettura all'offset %1 non riuscita: %2").arg(offset).arg(m_file.errorString()));
 }

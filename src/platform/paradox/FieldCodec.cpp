@@ -53,7 +53,8 @@ bool encodeBcd(char* p, const QString& text, int decimals) {
         integral.remove(0, 1);
     if (fraction.size() > decimals || integral.size() + decimals > 32)
         return false;
-    const QString digits = integral.rightJustified(32 - decimals, '0') + fraction.leftJustified(decimals, '0');
+    const QString digits =
+        integral.rightJustified(32 - decimals, '0') + fraction.leftJustified(decimals, '0');
     char bytes[17] = {};
     bytes[0] = char(0x80 | decimals);
     for (int i = 0; i < 32; ++i)

@@ -18,7 +18,7 @@ namespace brivalo::paradox::codec {
 /// Day number of 1 January of year 1 on the Julian day scale, minus one: the format
 /// counts that day as 1.
 inline constexpr qint64 kJulianDayOffset = 1721425;
-inline constexpr qint64 kLastDay = 3652059;     ///< 31 December 9999
+inline constexpr qint64 kLastDay = 3652059; ///< 31 December 9999
 inline constexpr qint64 kMsPerDay = 86400000;
 
 inline quint16 le16(const char* p) {
@@ -63,12 +63,18 @@ inline qint32 decodeInt(const char* p, int n) {
 }
 /// Precondition: the value fits n bytes and is not the minimum (whose bytes would read as empty).
 inline void encodeInt(char* p, int n, qint64 v) {
-    putBe(p, n, (quint64(v) & ((n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1))) ^ (quint64(1) << (8 * n - 1)));
+    putBe(p, n,
+          (quint64(v) & ((n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1))) ^
+              (quint64(1) << (8 * n - 1)));
 }
 
 /// An unsigned 16-bit number stored like a short (block numbers and counts in index records).
-inline quint16 decodeWord(const char* p) { return quint16(be(p, 2) ^ 0x8000); }
-inline void encodeWord(char* p, quint16 v) { putBe(p, 2, quint16(v ^ 0x8000)); }
+inline quint16 decodeWord(const char* p) {
+    return quint16(be(p, 2) ^ 0x8000);
+}
+inline void encodeWord(char* p, quint16 v) {
+    putBe(p, 2, quint16(v ^ 0x8000));
+}
 
 inline double decodeDouble(const char* p) {
     quint64 bits = be(p, 8);
@@ -86,11 +92,15 @@ inline void encodeDouble(char* p, double v) {
 inline QDate dateFromDays(qint64 days) {
     return days < 1 || days > kLastDay ? QDate() : QDate::fromJulianDay(days + kJulianDayOffset);
 }
-inline qint64 daysOfDate(const QDate& d) { return d.toJulianDay() - kJulianDayOffset; }
+inline qint64 daysOfDate(const QDate& d) {
+    return d.toJulianDay() - kJulianDayOffset;
+}
 
 /// Windows-1252 bytes 0x80..0x9F; the other bytes equal their Unicode code points.
 extern const char16_t kCp1252High[32];
-inline char16_t cp1252ToUnicode(quint8 b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b); }
+inline char16_t cp1252ToUnicode(quint8 b) {
+    return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+}
 /// The byte of a character, or -1 when Windows-1252 has none.
 int unicodeToCp1252(char16_t c);
 

@@ -48,11 +48,13 @@ int IndexTree::startBlock(QByteArrayView low) const {
             else
                 break;
         }
-        const int child = codec::decodeWord(buffer.constData() + 6 + qsizetype(chosen) * entrySize + keyLength);
+        const int child =
+            codec::decodeWord(buffer.constData() + 6 + qsizetype(chosen) * entrySize + keyLength);
         if (level == 1)
             return child;
         if (child < 1 || child > h.fileBlocks)
-            m_file->fail(QString("il blocco d'indice %1 punta al blocco %2 inesistente").arg(block).arg(child));
+            m_file->fail(
+                QString("il blocco d'indice %1 punta al blocco %2 inesistente").arg(block).arg(child));
         block = child;
     }
     return 0;
@@ -86,7 +88,8 @@ void IndexTree::verify(const BlockFile& data, int keyLength) const {
         const Step step = stack.back();
         stack.pop_back();
         if (step.block < 1 || step.block > h.fileBlocks || seen[size_t(step.block)])
-            m_file->fail(QString("il blocco d'indice %1 è fuori dal file o raggiunto due volte").arg(step.block));
+            m_file->fail(
+                QString("il blocco d'indice %1 è fuori dal file o raggiunto due volte").arg(step.block));
         seen[size_t(step.block)] = 1;
         const int count = readEntries(step.block, buffer);
         std::vector<Step> children;
@@ -99,10 +102,12 @@ void IndexTree::verify(const BlockFile& data, int keyLength) const {
             }
             if (leaf >= filled.size() || filled[leaf]->number != child)
                 m_file->fail(QString("la voce %1 dell'indice non punta al blocco dati atteso").arg(leaf + 1));
-            data.read(data.header().headerSize + qint64(child - 1) * data.header().blockSize + 6, record.data(),
-                      record.size());
+            data.read(data.header().headerSize + qint64(child - 1) * data.header().blockSize + 6,
+                      record.data(), record.size());
             if (std::memcmp(record.constData(), entry, size_t(keyLength)) != 0)
-                m_file->fail(QString("la chiave della voce %1 dell'indice non è quella del blocco %2").arg(leaf + 1).arg(child));
+                m_file->fail(QString("la chiave della voce %1 dell'indice non è quella del blocco %2")
+                                 .arg(leaf + 1)
+                                 .arg(child));
             ++leaf;
         }
         stack.insert(stack.end(), children.rbegin(), children.rend());

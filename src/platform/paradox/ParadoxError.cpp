@@ -11,7 +11,8 @@ ParadoxError ParadoxError::damaged(const QString& table, const QString& detail) 
 }
 
 ParadoxError ParadoxError::missing(const QString& table, const QString& folder) {
-    return {Kind::Missing, table, QString("La tabella %1 non è stata trovata nella cartella %2").arg(table, folder),
+    return {Kind::Missing, table,
+            QString("La tabella %1 non è stata trovata nella cartella %2").arg(table, folder),
             QString("file %1 assente in %2").arg(table, folder)};
 }
 
@@ -27,7 +28,8 @@ ParadoxError ParadoxError::writeFailed(const QString& table, const QString& deta
     return {Kind::WriteFailed, table, QString("Impossibile scrivere la tabella %1").arg(table), detail};
 }
 
-ParadoxError ParadoxError::invalidRequest(const QString& table, const QString& userMessage, const QString& detail) {
+ParadoxError ParadoxError::invalidRequest(const QString& table, const QString& userMessage,
+                                          const QString& detail) {
     return {Kind::InvalidRequest, table, userMessage, detail};
 }
 

@@ -6,7 +6,6 @@
 #include "platform/paradox/TableData.h"
 
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include <cmath>
 
@@ -27,7 +26,9 @@ void TableData::readBlobField(const char* data, const Field& field, QByteArray& 
     const quint32 length = le32(tail + 4);
     if (pointer == 0) {
         if (length > quint32(leader))
-            fail(QString("campo %1: valore di %2 byte senza puntatore al file .MB").arg(field.name).arg(length));
+            fail(QString("campo %1: valore di %2 byte senza puntatore al file .MB")
+                     .arg(field.name)
+                     .arg(length));
         out = QByteArray(data, qsizetype(length));
         return;
     }
@@ -55,9 +56,13 @@ namespace {
 
 } // namespace
 
-const TableSchema& RecordView::schema() const { return *m_table->schema; }
+const TableSchema& RecordView::schema() const {
+    return *m_table->schema;
+}
 
-QByteArrayView RecordView::raw() const { return {m_data, schema().recordSize()}; }
+QByteArrayView RecordView::raw() const {
+    return {m_data, schema().recordSize()};
+}
 
 const char* RecordView::fieldData(int field) const {
     if (field < 0 || field >= schema().fieldCount())
@@ -69,15 +74,21 @@ QByteArrayView RecordView::rawField(int field) const {
     return {fieldData(field), schema().field(field).length()};
 }
 
-bool RecordView::isNull(int field) const { return allZero(fieldData(field), schema().field(field).length()); }
+bool RecordView::isNull(int field) const {
+    return allZero(fieldData(field), schema().field(field).length());
+}
 
 qint32 RecordView::toInt(int field) const {
     const char* p = fieldData(field);
     const Field& f = schema().field(field);
     switch (f.type) {
-    case FieldType::Short: return allZero(p, 2) ? 0 : decodeInt(p, 2);
-    case FieldType::Long: case FieldType::AutoIncrement: return allZero(p, 4) ? 0 : decodeInt(p, 4);
-    default: wrongType(m_table, f, "intero");
+    case FieldType::Short:
+        return allZero(p, 2) ? 0 : decodeInt(p, 2);
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        return allZero(p, 4) ? 0 : decodeInt(p, 4);
+    default:
+        wrongType(m_table, f, "intero");
     }
 }
 
@@ -85,7 +96,9 @@ double RecordView::toDouble(int field) const {
     const char* p = fieldData(field);
     const Field& f = schema().field(field);
     switch (f.type) {
-    case FieldType::Number: case FieldType::Currency: case FieldType::Timestamp: {
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: {
         if (allZero(p, 8))
             return 0;
         const double v = decodeDouble(p);
@@ -93,9 +106,14 @@ double RecordView::toDouble(int field) const {
             m_table->fail(QString("campo %1: numero non finito").arg(f.name));
         return v;
     }
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoIncrement: return toInt(field);
-    case FieldType::Bcd: return isNull(field) ? 0 : toDecimal(field).toDouble();
-    default: wrongType(m_table, f, "numerico");
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        return toInt(field);
+    case FieldType::Bcd:
+        return isNull(field) ? 0 : toDecimal(field).toDouble();
+    default:
+        wrongType(m_table, f, "numerico");
     }
 }
 
@@ -110,7 +128,8 @@ QDate RecordView::toDate(int field) const {
         return {};
     const QDate d = dateFromDays(decodeInt(p, 4));
     if (!d.isValid())
-        m_table->fail(QString("campo %1: data fuori dagli anni 1..9999 (%2)").arg(f.name).arg(decodeInt(p, 4)));
+        m_table->fail(
+            QString("campo %1: data fuori dagli anni 1..9999 (%2)").arg(f.name).arg(decodeInt(p, 4)));
     return d;
 }
 
@@ -133,7 +152,7 @@ QDateTime RecordView::toDateTime(int field) const {
     const char* p = fieldData(field);
     const Field& f = schema().field(field);
     if (f.type == FieldType::Date)
-        return isNull(field) ? QDateTime() : QDateTime(toDate(field), QTime(0, 0), QTimeZone::UTC);
+        return isNull(field) ? QDateTime() : QDateTime(toDate(field), QTime(0, 0), Qt::UTC);
     if (f.type != FieldType::Timestamp)
         wrongType(m_table, f, "data e ora");
     if (allZero(p, 8))
@@ -143,7 +162,7 @@ QDateTime RecordView::toDateTime(int field) const {
         m_table->fail(QString("campo %1: data e ora fuori intervallo").arg(f.name));
     const qint64 total = qint64(v);
     return QDateTime(dateFromDays(total / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(total % kMsPerDay)),
-                     QTimeZone::UTC);
+                     Qt::UTC);
 }
 
 bool RecordView::toBool(int field) const {
@@ -152,9 +171,14 @@ bool RecordView::toBool(int field) const {
     if (f.type != FieldType::Logical)
         wrongType(m_table, f, "logico");
     switch (quint8(p[0])) {
-    case 0: case 0x80: return false;
-    case 0x81: return true;
-    default: m_table->fail(QString("campo %1: valore logico 0x%2").arg(f.name).arg(quint8(p[0]), 2, 16, QChar('0')));
+    case 0:
+    case 0x80:
+        return false;
+    case 0x81:
+        return true;
+    default:
+        m_table->fail(
+            QString("campo %1: valore logico 0x%2").arg(f.name).arg(quint8(p[0]), 2, 16, QChar('0')));
     }
 }
 
@@ -168,14 +192,20 @@ text::Decimal RecordView::toDecimal(int field) const {
         readText(field, digits);
         auto d = text::Decimal::parse(digits);
         if (!d)
-            throw ParadoxError::invalidRequest(m_table->table,
-                                               QString("Il valore del campo %1 supera la precisione gestita").arg(f.name),
-                                               digits);
+            throw ParadoxError::invalidRequest(
+                m_table->table, QString("Il valore del campo %1 supera la precisione gestita").arg(f.name),
+                digits);
         return *d;
     }
-    case FieldType::Number: case FieldType::Currency: return text::Decimal::fromDouble(toDouble(field));
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoIncrement: return text::Decimal::fromInt(toInt(field));
-    default: wrongType(m_table, f, "numerico");
+    case FieldType::Number:
+    case FieldType::Currency:
+        return text::Decimal::fromDouble(toDouble(field));
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        return text::Decimal::fromInt(toInt(field));
+    default:
+        wrongType(m_table, f, "numerico");
     }
 }
 
@@ -194,7 +224,8 @@ void RecordView::readText(int field, QString& out) const {
     case FieldType::Alpha:
         decodeCp1252(p, textLength(p, f.size), out);
         return;
-    case FieldType::Memo: case FieldType::FormattedMemo: {
+    case FieldType::Memo:
+    case FieldType::FormattedMemo: {
         QByteArray& bytes = m_table->scratch;
         m_table->readBlobField(p, f, bytes);
         qsizetype n = bytes.size();
@@ -218,7 +249,8 @@ void RecordView::readText(int field, QString& out) const {
         out = (negative ? "-" : "") + integral + (decimals ? "." + digits.right(decimals) : QString());
         return;
     }
-    default: wrongType(m_table, f, "testo");
+    default:
+        wrongType(m_table, f, "testo");
     }
 }
 
@@ -240,19 +272,33 @@ QVariant RecordView::value(int field) const {
     if (isNull(field))
         return {};
     switch (f.type) {
-    case FieldType::Alpha: case FieldType::Memo: {
+    case FieldType::Alpha:
+    case FieldType::Memo: {
         QString s;
         readText(field, s);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoIncrement: return toInt(field);
-    case FieldType::Number: case FieldType::Currency: return toDouble(field);
-    case FieldType::Date: return toDate(field);
-    case FieldType::Time: return toTime(field);
-    case FieldType::Timestamp: return toDateTime(field);
-    case FieldType::Logical: return toBool(field);
-    case FieldType::Bcd: return QVariant::fromValue(toDecimal(field));
-    case FieldType::Blob: case FieldType::FormattedMemo: case FieldType::Ole: case FieldType::Graphic:
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        return toInt(field);
+    case FieldType::Number:
+    case FieldType::Currency:
+        return toDouble(field);
+    case FieldType::Date:
+        return toDate(field);
+    case FieldType::Time:
+        return toTime(field);
+    case FieldType::Timestamp:
+        return toDateTime(field);
+    case FieldType::Logical:
+        return toBool(field);
+    case FieldType::Bcd:
+        return QVariant::fromValue(toDecimal(field));
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
     case FieldType::Bytes: {
         QByteArray bytes;
         readBytes(field, bytes);

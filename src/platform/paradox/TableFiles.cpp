@@ -21,7 +21,9 @@ TableFiles::TableFiles(const QString& folder, const QString& fileName)
     refresh();
 }
 
-void TableFiles::refresh() { m_entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+void TableFiles::refresh() {
+    m_entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
 
 QString TableFiles::find(const QString& extension) const {
     const QString wanted = m_baseName + extension;

@@ -13,17 +13,27 @@ constexpr int kEncryptedMarker = int(0xFF00FF00);
 
 bool allowedFileType(FileKind kind, int type) {
     switch (kind) {
-    case FileKind::Table: return type == 0 || type == 2;
-    case FileKind::PrimaryIndex: return type == 1;
-    case FileKind::SecondaryTable: return type == 3 || type == 5 || type == 6 || type == 8;
-    case FileKind::SecondaryIndex: return type == 4 || type == 5 || type == 7;
+    case FileKind::Table:
+        return type == 0 || type == 2;
+    case FileKind::PrimaryIndex:
+        return type == 1;
+    case FileKind::SecondaryTable:
+        return type == 3 || type == 5 || type == 6 || type == 8;
+    case FileKind::SecondaryIndex:
+        return type == 4 || type == 5 || type == 7;
     }
     return false;
 }
 
-bool usesLongHeader(FileKind kind, int version) { return isDataLike(kind) && version >= 5; }
-int fieldInfoOffset(FileKind kind, int version) { return usesLongHeader(kind, version) ? 0x78 : 0x58; }
-int tableNameLength(int version) { return version >= 12 ? 261 : 79; }
+bool usesLongHeader(FileKind kind, int version) {
+    return isDataLike(kind) && version >= 5;
+}
+int fieldInfoOffset(FileKind kind, int version) {
+    return usesLongHeader(kind, version) ? 0x78 : 0x58;
+}
+int tableNameLength(int version) {
+    return version >= 12 ? 261 : 79;
+}
 
 // Reads a zero-terminated string at `pos`; false when it runs past the header.
 bool readString(const QByteArray& b, int& pos, QString& out) {
@@ -61,13 +71,22 @@ bool parseNames(const QByteArray& b, int pos, TableHeader& h, QString& error) {
 } // namespace
 
 bool TableHeader::sortsByBytes() const {
-    return sortOrder == 0 && (sortOrderId.isEmpty() || sortOrderId.compare("ascii", Qt::CaseInsensitive) == 0);
+    return sortOrder == 0 &&
+           (sortOrderId.isEmpty() || sortOrderId.compare("ascii", Qt::CaseInsensitive) == 0);
 }
 
 bool isValidBlockSize(int blockSize) {
     switch (blockSize / 1024) {
-    case 1: case 2: case 3: case 4: case 8: case 16: case 32: return blockSize % 1024 == 0;
-    default: return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+        return blockSize % 1024 == 0;
+    default:
+        return false;
     }
 }
 
@@ -110,10 +129,14 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
         return fail(QString("numero di record %1 negativo").arg(h.recordCount));
     if (h.headerSize + qint64(h.fileBlocks) * h.blockSize > fileSize)
         return fail(QString("%1 blocchi da %2 byte oltre la fine del file (%3 byte)")
-                        .arg(h.fileBlocks).arg(h.blockSize).arg(fileSize));
+                        .arg(h.fileBlocks)
+                        .arg(h.blockSize)
+                        .arg(fileSize));
     if (h.firstBlock > h.fileBlocks || h.lastBlock > h.fileBlocks)
         return fail(QString("primo blocco %1 o ultimo blocco %2 oltre i %3 blocchi del file")
-                        .arg(h.firstBlock).arg(h.lastBlock).arg(h.fileBlocks));
+                        .arg(h.firstBlock)
+                        .arg(h.lastBlock)
+                        .arg(h.fileBlocks));
 
     const bool longHeader = usesLongHeader(kind, h.version);
     const qint32 encryption = qint32(le32(p + (longHeader ? 0x5C : 0x25)));
@@ -130,7 +153,9 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
     for (int i = 0; i < fieldCount; ++i, pos += 2) {
         const int type = quint8(p[pos]);
         if (!isKnownFieldType(type))
-            return fail(QString("tipo di campo sconosciuto 0x%1 nel campo %2").arg(type, 2, 16, QChar('0')).arg(i + 1));
+            return fail(QString("tipo di campo sconosciuto 0x%1 nel campo %2")
+                            .arg(type, 2, 16, QChar('0'))
+                            .arg(i + 1));
         Field f = fieldFromHeader(QString("Campo%1").arg(i + 1), type, quint8(p[pos + 1]));
         if (QString reason = f.problem(); !reason.isEmpty())
             return fail(reason);
@@ -144,7 +169,8 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
     const int expectedRecordSize = isDataLike(kind) ? recordBytes : recordBytes + 6;
     if (h.recordSize != expectedRecordSize)
         return fail(QString("lunghezza del record %1 diversa dalla somma dei campi %2")
-                        .arg(h.recordSize).arg(expectedRecordSize));
+                        .arg(h.recordSize)
+                        .arg(expectedRecordSize));
     if (h.recordSize + 6 > h.blockSize)
         return fail(QString("record di %1 byte più lungo di un blocco").arg(h.recordSize));
 
@@ -156,7 +182,8 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
         if (pos + length > h.headerSize)
             continue;
         TableHeader attempt = h;
-        attempt.tableName = QString::fromLatin1(b.constData() + pos, codec::textLength(b.constData() + pos, length));
+        attempt.tableName =
+            QString::fromLatin1(b.constData() + pos, codec::textLength(b.constData() + pos, length));
         if (isDataLike(kind) && !parseNames(b, pos + length, attempt, nameError))
             continue;
         h = attempt;
@@ -172,11 +199,14 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
     switch (kind) {
     case FileKind::Table: {
         if ((h.fileType == 0) != (h.keyFieldCount > 0))
-            return fail(QString("campi chiave %1 incoerenti con il tipo di file %2").arg(h.keyFieldCount).arg(h.fileType));
+            return fail(QString("campi chiave %1 incoerenti con il tipo di file %2")
+                            .arg(h.keyFieldCount)
+                            .arg(h.fileType));
         if (QString reason = TableSchema::problem(h.fields, h.keyFieldCount); !reason.isEmpty())
             return fail(reason);
         if (h.recordCount > qint64(h.fileBlocks) * h.recordsPerBlock())
-            return fail(QString("%1 record non possono stare in %2 blocchi").arg(h.recordCount).arg(h.fileBlocks));
+            return fail(
+                QString("%1 record non possono stare in %2 blocchi").arg(h.recordCount).arg(h.fileBlocks));
         break;
     }
     case FileKind::SecondaryTable:
@@ -185,8 +215,10 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
         break;
     case FileKind::PrimaryIndex:
     case FileKind::SecondaryIndex:
-        if (h.indexRoot > h.fileBlocks || h.indexLevels > 32 || (h.fileBlocks > 0 && (h.indexRoot == 0 || h.indexLevels == 0)))
-            return fail(QString("radice %1 o livelli %2 dell'indice non validi").arg(h.indexRoot).arg(h.indexLevels));
+        if (h.indexRoot > h.fileBlocks || h.indexLevels > 32 ||
+            (h.fileBlocks > 0 && (h.indexRoot == 0 || h.indexLevels == 0)))
+            return fail(
+                QString("radice %1 o livelli %2 dell'indice non validi").arg(h.indexRoot).arg(h.indexLevels));
         break;
     }
     return true;
@@ -200,7 +232,8 @@ QByteArray buildHeader(const TableHeader& h) {
     const int infoOffset = fieldInfoOffset(h.kind, h.version);
 
     QByteArray b(infoOffset, '\0');
-    std::memcpy(b.data(), h.fixedPart.constData(), size_t(std::min<qsizetype>(h.fixedPart.size(), infoOffset)));
+    std::memcpy(b.data(), h.fixedPart.constData(),
+                size_t(std::min<qsizetype>(h.fixedPart.size(), infoOffset)));
     for (const Field& f : h.fields) {
         b.append(char(f.type));
         b.append(char(f.headerSize()));
@@ -214,7 +247,8 @@ QByteArray buildHeader(const TableHeader& h) {
     if (dataLike) {
         for (const Field& f : h.fields) {
             for (QChar c : f.name)
-                b.append(char(codec::unicodeToCp1252(c.unicode()) < 0 ? '?' : codec::unicodeToCp1252(c.unicode())));
+                b.append(char(codec::unicodeToCp1252(c.unicode()) < 0 ? '?'
+                                                                      : codec::unicodeToCp1252(c.unicode())));
             b.append('\0');
         }
         for (int i = 0; i < h.fields.size(); ++i) {

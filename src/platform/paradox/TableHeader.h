@@ -18,7 +18,9 @@ enum class FileKind {
 };
 
 /// Whether records of the file are data records with named fields (.DB, .Xnn).
-inline bool isDataLike(FileKind kind) { return kind == FileKind::Table || kind == FileKind::SecondaryTable; }
+inline bool isDataLike(FileKind kind) {
+    return kind == FileKind::Table || kind == FileKind::SecondaryTable;
+}
 
 struct TableHeader {
     FileKind kind = FileKind::Table;

@@ -18,7 +18,9 @@ int TableSchema::keyLength(int fields) const {
     return n == 0 ? 0 : m_offsets[n - 1] + m_fields[n - 1].length();
 }
 
-int TableSchema::indexOf(QStringView name) const { return m_byLowerName.value(name.toString().toLower(), -1); }
+int TableSchema::indexOf(QStringView name) const {
+    return m_byLowerName.value(name.toString().toLower(), -1);
+}
 
 QString TableSchema::problem(const QList<Field>& fields, int keyFieldCount) {
     if (fields.isEmpty() || fields.size() > 255)

@@ -33,8 +33,11 @@ bool integerOf(const QVariant& v, qint64& out) {
         out = ok ? qint64(d) : 0;
         return ok;
     }
-    case QMetaType::Bool: return false;
-    default: out = v.toLongLong(&ok); return ok;
+    case QMetaType::Bool:
+        return false;
+    default:
+        out = v.toLongLong(&ok);
+        return ok;
     }
 }
 
@@ -75,7 +78,9 @@ bool encodeValue(const Field& f, const QVariant& v, char* out, QString& problem)
         std::memcpy(out, bytes.constData(), size_t(bytes.size()));
         return true;
     }
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoIncrement: {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement: {
         qint64 value = 0;
         const qint64 limit = f.type == FieldType::Short ? 32767 : 2147483647;
         if (!integerOf(v, value))
@@ -85,7 +90,8 @@ bool encodeValue(const Field& f, const QVariant& v, char* out, QString& problem)
         encodeInt(out, n, value);
         return true;
     }
-    case FieldType::Number: case FieldType::Currency: {
+    case FieldType::Number:
+    case FieldType::Currency: {
         double value = 0;
         if (!doubleOf(v, value))
             return reject("valore non numerico");
@@ -109,7 +115,8 @@ bool encodeValue(const Field& f, const QVariant& v, char* out, QString& problem)
     }
     case FieldType::Timestamp: {
         const QDateTime dt = v.toDateTime();
-        if (v.metaType().id() != QMetaType::QDateTime || !dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999)
+        if (v.metaType().id() != QMetaType::QDateTime || !dt.isValid() || dt.date().year() < 1 ||
+            dt.date().year() > 9999)
             return reject("valore non di tipo data e ora negli anni 1..9999");
         encodeDouble(out, double(daysOfDate(dt.date()) * kMsPerDay + dt.time().msecsSinceStartOfDay()));
         return true;
@@ -143,7 +150,8 @@ bool encodeValue(const Field& f, const QVariant& v, char* out, QString& problem)
         std::memcpy(out, bytes.constData(), size_t(bytes.size()));
         return true;
     }
-    default: return reject("campo memo o blob: si scrive con RecordBuilder");
+    default:
+        return reject("campo memo o blob: si scrive con RecordBuilder");
     }
 }
 
