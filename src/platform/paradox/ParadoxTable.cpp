@@ -399,7 +399,7 @@ ParadoxTable::AccessPath ParadoxTable::lastAccessPath() const {
     return d->last;
 }
 
-int ParadoxTable::requireField(QStringView name) const {
+int ParadoxTable::requireField(QAnyStringView name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         d->invalid(QString("Il campo %1 non esiste nella tabella %2").arg(name.toString(), d->table),
@@ -411,7 +411,7 @@ bool ParadoxTable::hasPrimaryIndexFile() const {
     return d->primaryTree() != nullptr;
 }
 
-bool ParadoxTable::hasSecondaryIndexFile(QStringView field) const {
+bool ParadoxTable::hasSecondaryIndexFile(QAnyStringView field) const {
     return d->secondaryFiles(requireField(field)) != nullptr;
 }
 
@@ -460,7 +460,7 @@ std::optional<Record> ParadoxTable::findByKey(const QVariantList& key) const {
     return result;
 }
 
-void ParadoxTable::secondaryRange(QStringView fieldName, const QVariant& low, const QVariant& high,
+void ParadoxTable::secondaryRange(QAnyStringView fieldName, const QVariant& low, const QVariant& high,
                                   const Visitor& visit) const {
     const int field = requireField(fieldName);
     const int length = schema().field(field).length();
@@ -489,7 +489,7 @@ void ParadoxTable::secondaryRange(QStringView fieldName, const QVariant& low, co
             return;
 }
 
-QList<Record> ParadoxTable::secondaryRange(QStringView field, const QVariant& low,
+QList<Record> ParadoxTable::secondaryRange(QAnyStringView field, const QVariant& low,
                                            const QVariant& high) const {
     QList<Record> result;
     secondaryRange(field, low, high, [&](const RecordView& r) {
@@ -523,13 +523,13 @@ QVariant extreme(const ParadoxTable& table, int field, bool wantMax) {
 
 } // namespace
 
-QVariant ParadoxTable::minimum(QStringView field) const {
+QVariant ParadoxTable::minimum(QAnyStringView field) const {
     const int index = requireField(field);
     d->last = AccessPath::Scan;
     return extreme(*this, index, false);
 }
 
-QVariant ParadoxTable::maximum(QStringView field) const {
+QVariant ParadoxTable::maximum(QAnyStringView field) const {
     const int index = requireField(field);
     d->last = AccessPath::Scan;
     return extreme(*this, index, true);

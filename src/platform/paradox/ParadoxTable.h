@@ -73,13 +73,13 @@ public:
     qint64 recordCount() const;
     bool isKeyed() const { return schema().keyFieldCount() > 0; }
     /// The field with this name without regard to case, or -1.
-    int fieldIndex(QStringView name) const { return schema().indexOf(name); }
+    int fieldIndex(QAnyStringView name) const { return schema().indexOf(name); }
     /// As fieldIndex, but throws ParadoxError (InvalidRequest) for an unknown name.
-    int requireField(QStringView name) const;
+    int requireField(QAnyStringView name) const;
     /// Whether a usable .PX file is present.
     bool hasPrimaryIndexFile() const;
     /// Whether a usable single-field secondary index file is present for this field.
-    bool hasSecondaryIndexFile(QStringView field) const;
+    bool hasSecondaryIndexFile(QAnyStringView field) const;
     /// How the last range, lookup, minimum or maximum was answered.
     AccessPath lastAccessPath() const;
 
@@ -97,13 +97,13 @@ public:
 
     /// Records whose `field` lies between `low` and `high`, in the order of a secondary
     /// index on that field (equal values in primary key order).
-    QList<Record> secondaryRange(QStringView field, const QVariant& low, const QVariant& high) const;
-    void secondaryRange(QStringView field, const QVariant& low, const QVariant& high,
+    QList<Record> secondaryRange(QAnyStringView field, const QVariant& low, const QVariant& high) const;
+    void secondaryRange(QAnyStringView field, const QVariant& low, const QVariant& high,
                         const Visitor& visit) const;
 
     /// The smallest and greatest non-empty value of a field (invalid QVariant when all are empty).
-    QVariant minimum(QStringView field) const;
-    QVariant maximum(QStringView field) const;
+    QVariant minimum(QAnyStringView field) const;
+    QVariant maximum(QAnyStringView field) const;
 
     /// Full check of the table: every record and value, key order, every .MB pointer, the
     /// .PX tree and the secondary index files against the data. Throws ParadoxError (Damaged).

@@ -5,7 +5,7 @@
 #include "platform/paradox/TableSchema.h"
 
 #include <QByteArray>
-#include <QStringView>
+#include <QAnyStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -28,9 +28,9 @@ public:
     const QVariant& value(int field) const { return m_values[field]; }
     /// The value of the field with this name (without regard to case). Throws
     /// ParadoxError (InvalidRequest) when the table has no such field.
-    const QVariant& value(QStringView name) const;
+    const QVariant& value(QAnyStringView name) const;
     bool isNull(int field) const { return !m_values[field].isValid(); }
-    bool isNull(QStringView name) const { return !value(name).isValid(); }
+    bool isNull(QAnyStringView name) const { return !value(name).isValid(); }
 
 private:
     std::shared_ptr<const TableSchema> m_schema;

@@ -293,8 +293,13 @@ QVariant RecordView::value(int field) const {
         return toDateTime(field);
     case FieldType::Logical:
         return toBool(field);
-    case FieldType::Bcd:
-        return QVariant::fromValue(toDecimal(field));
+    case FieldType::Bcd: {
+        QString digits;
+        readText(field, digits);
+        if (auto d = text::Decimal::parse(digits); d && d->toString() == digits)
+            return QVariant::fromValue(*d);
+        return digits; // beyond the precision of Decimal: the exact digits
+    }
     case FieldType::Blob:
     case FieldType::FormattedMemo:
     case FieldType::Ole:

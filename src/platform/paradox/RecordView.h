@@ -59,7 +59,9 @@ public:
 
     /// The convenient form: an invalid QVariant for an empty field, otherwise QString
     /// (alpha, memo), int (short, long, autoincrement), double (number, money), bool, QDate,
-    /// QTime, QDateTime, brivalo::text::Decimal (BCD) or QByteArray (binary types).
+    /// QTime, QDateTime (Qt::UTC, the stored wall-clock time unchanged), brivalo::text::Decimal
+    /// (BCD; a value beyond Decimal's 18 digits and 9 decimals comes as its exact QString)
+    /// or QByteArray (binary types; a bytes field keeps its full length).
     QVariant value(int field) const;
     /// A copy of the whole record in the convenient form.
     Record toRecord() const;

@@ -39,7 +39,7 @@ public:
     ~TableEditor();
 
     const TableSchema& schema() const;
-    bool hasField(QStringView name) const { return schema().indexOf(name) >= 0; }
+    bool hasField(QAnyStringView name) const { return schema().indexOf(name) >= 0; }
     qint64 recordCount() const;
 
     /// Adds a field after the last one; existing rows get an empty value. Throws

@@ -18,7 +18,7 @@ int TableSchema::keyLength(int fields) const {
     return n == 0 ? 0 : m_offsets[n - 1] + m_fields[n - 1].length();
 }
 
-int TableSchema::indexOf(QStringView name) const {
+int TableSchema::indexOf(QAnyStringView name) const {
     return m_byLowerName.value(name.toString().toLower(), -1);
 }
 

@@ -7,7 +7,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QStringView>
+#include <QAnyStringView>
 
 namespace brivalo::paradox {
 
@@ -27,7 +27,7 @@ public:
     /// Bytes of the first `fields` key fields (the whole key when -1).
     int keyLength(int fields = -1) const;
     /// The field with this name without regard to case, or -1.
-    int indexOf(QStringView name) const;
+    int indexOf(QAnyStringView name) const;
 
     /// Empty when the list can form a table, otherwise the reason.
     static QString problem(const QList<Field>& fields, int keyFieldCount);

@@ -79,7 +79,7 @@ TableWriter::~TableWriter() {
     }
 }
 
-int TableWriter::field(QStringView name) const {
+int TableWriter::field(QAnyStringView name) const {
     const int index = m_schema->indexOf(name);
     if (index < 0)
         throw ParadoxError::invalidRequest(

@@ -46,7 +46,7 @@ public:
 
     const TableSchema& schema() const { return *m_schema; }
     /// The field with this name without regard to case; throws InvalidRequest when unknown.
-    int field(QStringView name) const;
+    int field(QAnyStringView name) const;
 
     /// The builder of the next record; fill it, then call appendRecord().
     RecordBuilder& record() { return m_builder; }
