@@ -12,25 +12,34 @@ bool ApplicationWindows::isWindowLike(const QWidget& widget) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
 }
 
-bool ApplicationWindows::isModalDialog(const QWidget& widget) {
-    const auto* dialog = qobject_cast<const QDialog*>(&widget);
-    return dialog && (dialog->isModal() || dialog->testAttribute(Qt::WA_ShowModal));
+bool ApplicationWindows::isModal(const QWidget& widget) {
+    return widget.isWindow() && (widget.isModal() || widget.testAttribute(Qt::WA_ShowModal));
+}
+
+void ApplicationWindows::refuse(QWidget& modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->reject();
+    else
+        modal.close();
 }
 
 void ApplicationWindows::closeAll() {
-    // A close handler may open another window or dialog: a few rounds catch those too.
+    // A close handler may open another window: a few rounds catch those too. A window that
+    // refuses to close is asked once; deleteAll() takes it.
+    QList<QPointer<QWidget>> asked;
     for (int round = 0; round < 3; ++round) {
         QList<QPointer<QWidget>> open;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && isWindowLike(*widget))
+            if (widget->isVisible() && isWindowLike(*widget) && !asked.contains(widget))
                 open << widget;
         if (open.isEmpty())
             return;
         for (const QPointer<QWidget>& widget : open) {
             if (!widget || !widget->isVisible())
                 continue;
-            if (isModalDialog(*widget))
-                static_cast<QDialog*>(widget.data())->reject();
+            asked << widget;
+            if (isModal(*widget))
+                refuse(*widget);
             else
                 widget->close();
         }

@@ -11,9 +11,12 @@ class ApplicationWindows {
 public:
     /// A real window or dialog, not a pop-up, tool tip or splash screen.
     static bool isWindowLike(const QWidget& widget);
-    /// A dialog shown modally (exec(), open() or a modality set before show()).
-    static bool isModalDialog(const QWidget& widget);
-    /// Closes the visible windows; a modal dialog still open is refused (rejected).
+    /// A window shown modally: a dialog's exec() or open(), or any window whose modality was set
+    /// before show(). Scripts treat all of them as dialogs.
+    static bool isModal(const QWidget& widget);
+    /// Refuses a modal window: a dialog is rejected, another window closed.
+    static void refuse(QWidget& modal);
+    /// Closes the visible windows; a modal window still open is refused.
     static void closeAll();
     /// Deletes the windows that have no parent; the others go with their parents.
     static void deleteAll();

@@ -4,7 +4,6 @@
 #include "Transcript.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QTextDocumentFragment>
 #include <QThread>
@@ -65,16 +64,15 @@ bool DialogMonitor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!ApplicationWindows::isWindowLike(*widget))
         return false; // pop-ups, tool tips, splash screens
-    if (!ApplicationWindows::isModalDialog(*widget)) {
+    if (!ApplicationWindows::isModal(*widget)) {
         emit windowShown(widget);
         return false;
     }
-    auto* dialog = static_cast<QDialog*>(widget);
-    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
         reportMessage(*box);
     else
-        m_transcript.line(describe(*dialog));
-    emit dialogShown(dialog, QThread::currentThread()->loopLevel());
+        m_transcript.line(describe(*widget));
+    emit dialogShown(widget, QThread::currentThread()->loopLevel());
     return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Watches every window the application shows (an event filter on the application object):
-// writes each message box ("MESSAGE <kind>: <text>") and each modal dialog
+// writes each message box ("MESSAGE <kind>: <text>") and each other modal window
 // ("DIALOG <name> "<title>"") to the transcript when it appears, remembers the last message,
 // and tells the script runner about dialogs and new top-level windows.
 
@@ -9,7 +9,6 @@
 #include <QString>
 #include <optional>
 
-class QDialog;
 class QMessageBox;
 class QWidget;
 
@@ -43,10 +42,10 @@ public:
     static QString describe(const QWidget& modal);
 
 signals:
-    /// A modal dialog (message boxes included) was shown; loopLevel is the thread's event-loop
-    /// level at that moment, so a receiver can tell when the dialog's own exec() loop runs.
-    void dialogShown(QDialog* dialog, int loopLevel);
-    /// A top-level window that is not a modal dialog was shown.
+    /// A modal window (message boxes and dialogs included) was shown; loopLevel is the thread's
+    /// event-loop level at that moment, so a receiver can tell when the window's own loop runs.
+    void dialogShown(QWidget* dialog, int loopLevel);
+    /// A top-level window that is not modal was shown.
     void windowShown(QWidget* window);
 
 protected:

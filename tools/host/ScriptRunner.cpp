@@ -73,8 +73,8 @@ void ScriptRunner::start() {
     QTimer::singleShot(0, this, [this] { runFrame(nullptr); });
 }
 
-void ScriptRunner::runFrame(QDialog* owner) {
-    QPointer<QDialog> guard(owner);
+void ScriptRunner::runFrame(QWidget* owner) {
+    QPointer<QWidget> guard(owner);
     if (owner)
         m_dialogFrames.append(owner);
     const auto leave = qScopeGuard([this, owner] {
@@ -101,19 +101,19 @@ void ScriptRunner::runFrame(QDialog* owner) {
     }
 }
 
-void ScriptRunner::onDialogShown(QDialog* dialog, int loopLevel) {
+void ScriptRunner::onDialogShown(QWidget* dialog, int loopLevel) {
     if (m_watchdog)
         m_watchdog->progress();
-    QPointer<QDialog> guard(dialog);
+    QPointer<QWidget> guard(dialog);
     QTimer::singleShot(0, this, [this, guard, loopLevel] { tryStartDialogFrame(guard, loopLevel); });
 }
 
-void ScriptRunner::tryStartDialogFrame(const QPointer<QDialog>& dialog, int shownAtLoopLevel) {
+void ScriptRunner::tryStartDialogFrame(const QPointer<QWidget>& dialog, int shownAtLoopLevel) {
     if (!dialog || !dialog->isVisible())
         return;
     if (m_ended) {
         // The run is over: whatever is still asked gets a refusal.
-        dialog->reject();
+        ApplicationWindows::refuse(*dialog);
         return;
     }
     // Only a dialog whose own exec() loop runs gets a frame; a modal window that is merely shown
@@ -220,7 +220,7 @@ QWidget* ScriptRunner::scopeFor(QString* error) const {
 }
 
 QString ScriptRunner::notFound(const QString& name, const QWidget& scope) const {
-    if (ApplicationWindows::isModalDialog(scope))
+    if (ApplicationWindows::isModal(scope))
         return QString("a dialog is open and has no control \"%1\": %2")
             .arg(name, DialogMonitor::describe(scope));
     return QString("no control \"%1\" in %2").arg(name, DialogMonitor::nameOf(scope));
@@ -382,11 +382,11 @@ void ScriptRunner::doWait(const ScriptStep& step) {
 QList<QWidget*> ScriptRunner::openWindows() const {
     QList<QWidget*> windows;
     for (const QPointer<QWidget>& window : m_windows)
-        if (window && window->isVisible() && !ApplicationWindows::isModalDialog(*window))
+        if (window && window->isVisible() && !ApplicationWindows::isModal(*window))
             windows << window;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && ApplicationWindows::isWindowLike(*widget) &&
-            !ApplicationWindows::isModalDialog(*widget) && !windows.contains(widget))
+            !ApplicationWindows::isModal(*widget) && !windows.contains(widget))
             windows.prepend(widget);
     return windows;
 }

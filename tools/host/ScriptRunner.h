@@ -23,7 +23,6 @@
 #include <optional>
 #include <vector>
 
-class QDialog;
 class QWidget;
 
 namespace brivalo::host {
@@ -55,12 +54,12 @@ public:
     int exitCode() const { return m_exitCode; }
 
 private:
-    void runFrame(QDialog* owner);
-    void tryStartDialogFrame(const QPointer<QDialog>& dialog, int shownAtLoopLevel);
+    void runFrame(QWidget* owner);
+    void tryStartDialogFrame(const QPointer<QWidget>& dialog, int shownAtLoopLevel);
     void execute(const ScriptStep& step);
     void endCleanly();
     void fail(const QString& reason);
-    void onDialogShown(QDialog* dialog, int loopLevel);
+    void onDialogShown(QWidget* dialog, int loopLevel);
     void onWindowShown(QWidget* window);
     void onWatchdogExpired();
 
@@ -91,7 +90,7 @@ private:
 
     QPointer<QWidget> m_current;
     QList<QPointer<QWidget>> m_windows; // windows seen, in the order they appeared
-    QList<QDialog*> m_dialogFrames;     // dialogs that have a frame running
+    QList<QWidget*> m_dialogFrames;     // modal windows that have a frame running
     int m_opening = 0;                  // inside "open": the launcher collects new windows
     int m_messagesChecked = 0;          // messages shown when "expect" last checked
     bool m_ended = false;

@@ -50,10 +50,12 @@ FixtureForm::FixtureForm(int user, int slot) {
     m_name = named(new QLineEdit(this), "EditNome", layout);
     named(new QLineEdit(this), "EditPassword", layout)->setEchoMode(QLineEdit::Password);
     named(new QLineEdit(this), "EditCodice", layout)->setMaxLength(5);
+    named(new QLineEdit(this), "EditDataIniziale", layout)->setInputMask("99/99/9999");
     auto* kind = named(new QComboBox(this), "ComboTipo", layout);
     kind->addItems({"Clienti", "Fornitori"});
     named(new QCheckBox("Tutti", this), "CheckTutti", layout);
     m_refuseClose = named(new QCheckBox("Rifiuta chiusura", this), "CheckRifiutaChiusura", layout);
+    m_askBeforeClose = named(new QCheckBox("Chiedi prima di chiudere", this), "CheckChiediChiusura", layout);
     auto* date = named(new QDateEdit(QDate(2024, 1, 1), this), "EditData", layout);
     date->setDisplayFormat("dd/MM/yyyy");
     named(new QSpinBox(this), "SpinAnno", layout)->setRange(2000, 2099);
@@ -66,6 +68,7 @@ FixtureForm::FixtureForm(int user, int slot) {
     auto* busy = named(new QPushButton("Occupato", this), "ButtonOccupato", layout);
     auto* folder = named(new QPushButton("Cartella", this), "ButtonCartella", layout);
     auto* progress = named(new QPushButton("Lungo", this), "ButtonLungo", layout);
+    auto* pick = named(new QPushButton("Scegli", this), "ButtonScegli", layout);
 
     auto* model = new QStandardItemModel(0, 4, this);
     model->setHorizontalHeaderLabels({"CODICE", "DESCRIZIONE", "RISERVATA", "CITTA"});
@@ -103,6 +106,7 @@ FixtureForm::FixtureForm(int user, int slot) {
     });
     connect(folder, &QPushButton::clicked, this, &FixtureForm::folderClicked);
     connect(progress, &QPushButton::clicked, this, &FixtureForm::longRunClicked);
+    connect(pick, &QPushButton::clicked, this, &FixtureForm::pickClicked);
     connect(kind, &QComboBox::activated, this,
             [this, kind](int index) { m_memo->appendPlainText("Tipo: " + kind->itemText(index)); });
 }
@@ -159,8 +163,30 @@ void FixtureForm::longRunClicked() {
     QMessageBox::information(this, "Informazione", "Elaborazione terminata.");
 }
 
+void FixtureForm::pickClicked() {
+    // A browse window used modally: a plain window with its own event loop, not a QDialog.
+    QWidget* browser = createPlainForm("TFixturePickForm", "scegliere una riga");
+    auto* choose = new QPushButton("Seleziona", browser);
+    choose->setObjectName("ButtonSeleziona");
+    browser->layout()->addWidget(choose);
+    connect(choose, &QPushButton::clicked, browser, [this, browser] {
+        m_memo->appendPlainText("Scelta fatta");
+        browser->close();
+    });
+    browser->setWindowModality(Qt::ApplicationModal);
+    browser->show();
+    QEventLoop untilClosed;
+    connect(browser, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
+    untilClosed.exec();
+}
+
 void FixtureForm::closeEvent(QCloseEvent* event) {
     if (m_refuseClose->isChecked()) {
+        event->ignore();
+        return;
+    }
+    if (m_askBeforeClose->isChecked() &&
+        QMessageBox::question(this, "Conferma", "Chiudere la finestra?") != QMessageBox::Yes) {
         event->ignore();
         return;
     }

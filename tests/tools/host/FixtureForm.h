@@ -25,9 +25,11 @@ private:
     void saveClicked();
     void folderClicked();
     void longRunClicked();
+    void pickClicked();
 
     QLineEdit* m_name;
     QCheckBox* m_refuseClose;
+    QCheckBox* m_askBeforeClose;
     QPlainTextEdit* m_memo;
 };
 

@@ -117,6 +117,8 @@ TEST_F(HostScriptTest, PrintShowsEachKindOfControl) {
                                      "set EditNome \"O'Neil \\\"il grande\\\"\"\n"
                                      "set EditPassword segreta\n"
                                      "set EditCodice 1234567\n"
+                                     "set EditDataIniziale 01/01/2023\n"
+                                     "set EditDataIniziale 3112202\n"
                                      "set ComboTipo fornitori\n"
                                      "set CheckTutti 1\n"
                                      "set EditData 31/12/2023\n"
@@ -139,6 +141,9 @@ TEST_F(HostScriptTest, PrintShowsEachKindOfControl) {
                                         "SET EditPassword \"********\"",
                                         "SET EditCodice \"1234567\"",
                                         "VALUE EditCodice: 12345", // the edit takes 5 characters
+                                        "SET EditDataIniziale \"01/01/2023\"",
+                                        "SET EditDataIniziale \"3112202\"", // typed through the mask
+                                        "VALUE EditDataIniziale: 31/12/202",
                                         "SET ComboTipo \"fornitori\"",
                                         "VALUE ComboTipo: Fornitori",
                                         "SET CheckTutti \"1\"",
@@ -216,6 +221,36 @@ TEST_F(HostScriptTest, ARefusedCloseIsReportedAndTheWindowStaysCurrent) {
                            "NOT CLOSED TFixtureForm", "SET CheckRifiutaChiusura \"false\"",
                            "VALUE CheckRifiutaChiusura: 0", "CLOSED TFixtureForm"}));
     EXPECT_EQ(closings(), QStringList{"TFixtureForm"});
+}
+
+TEST_F(HostScriptTest, ACloseHandlerAsksAndTheScriptAnswers) {
+    const HostRun result = runScript("open ShowFixtureFormX\n"
+                                     "set CheckChiediChiusura 1\n"
+                                     "close\n"
+                                     "answer No\n"
+                                     "close\n"
+                                     "answer Yes\n");
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(joined(result.lines.mid(2)), joined({
+                                               "MESSAGE confirmation: Chiudere la finestra?",
+                                               "ANSWER No",
+                                               "NOT CLOSED TFixtureForm",
+                                               "MESSAGE confirmation: Chiudere la finestra?",
+                                               "ANSWER Yes",
+                                               "CLOSED TFixtureForm",
+                                           }));
+    EXPECT_EQ(closings(), QStringList{"TFixtureForm"});
+}
+
+TEST_F(HostScriptTest, AQuestionAskedWhileClosingAtTheEndIsAnErrorAndDoesNotHang) {
+    const HostRun result = runScript("open ShowFixtureFormX\nset CheckChiediChiusura 1\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.lines.mid(2),
+              QStringList({"MESSAGE confirmation: Chiudere la finestra?",
+                           "ERROR line 2: the script ends while a dialog is open: MESSAGE "
+                           "confirmation: Chiudere la finestra?",
+                           "MESSAGE confirmation: Chiudere la finestra?"}));
+    EXPECT_LT(result.elapsedMs, 15'000);
 }
 
 struct FailingScript {
@@ -306,11 +341,14 @@ TEST_F(HostScriptTest, WatchdogEndsAHandlerThatKeepsTheThreadBusy) {
     EXPECT_LT(result.elapsedMs, 8'000);
 }
 
-TEST_F(HostScriptTest, AShownProgressWindowDoesNotTakeTheStepsAndActionsAreTriggered) {
+TEST_F(HostScriptTest, ModalWindowsOfEveryKindAndActionsAreDriven) {
     const HostRun result = runScript("open ShowFixtureFormX\n"
                                      "click ButtonLungo\n"
                                      "answer OK\n"
                                      "click ActionAggiorna\n"
+                                     "click ButtonScegli\n"
+                                     "print LabelTesto\n"
+                                     "click ButtonSeleziona\n"
                                      "print Memo1\n");
     EXPECT_EQ(result.exitCode, 0) << joined(result.lines);
     EXPECT_EQ(joined(result.lines.mid(1)), joined({
@@ -319,9 +357,14 @@ TEST_F(HostScriptTest, AShownProgressWindowDoesNotTakeTheStepsAndActionsAreTrigg
                                                "MESSAGE information: Elaborazione terminata.",
                                                "ANSWER OK",
                                                "CLICK ActionAggiorna",
-                                               "TEXT Memo1 2",
+                                               "CLICK ButtonScegli",
+                                               "DIALOG TFixturePickForm \"TFixturePickForm\"",
+                                               "VALUE LabelTesto: scegliere una riga",
+                                               "CLICK ButtonSeleziona",
+                                               "TEXT Memo1 3",
                                                "Memo1| Elaborazione terminata",
                                                "Memo1| Aggiornato",
+                                               "Memo1| Scelta fatta",
                                                "CLOSED TFixtureForm",
                                            }));
 }
