@@ -28,7 +28,7 @@ std::optional<QString> SlotRegistration::ensureSlot(qint32 slot) const {
     } catch (const firebird::Error& error) {
         return QString("registrazione della finestra %1 in TOLVELOGFUNZ non riuscita: %2")
             .arg(slot)
-            .arg(error.technical());
+            .arg(error.technical().simplified());
     }
     return std::nullopt;
 }
