@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Creates the demo installation and runs the scripted tour through the stand-in host.
+# Usage: scripts/run-demo.sh BUILD_DIR DEMO_DIR
+set -euo pipefail
+BUILD=${1:-build}
+DEMO=${2:-demo}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+"$BUILD/tools/demo/brivalo-demo" --output "$DEMO"
+echo
+echo "== Giro delle finestre (brivalo-host --script) =="
+"$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --script "$HERE/demo/tour.script"
+for extra in "$HERE"/demo/[0-9]*.script; do
+  [ -e "$extra" ] || continue
+  echo
+  echo "== $(basename "$extra" .script) =="
+  "$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --script "$extra"
+done
+echo
+echo "Per aprire il menu delle finestre su un desktop:"
+echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"
