@@ -103,6 +103,16 @@ int runMenu(const HostOptions& options, bool libraryLoaded, const QString& libra
     return code;
 }
 
+// The offscreen platform warns about size hints it cannot pass on each time a window is
+// shown; that line says nothing about the run, so it is kept out of the transcript's stderr.
+QtMessageHandler g_defaultHandler = nullptr;
+void filterPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
+        return;
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +135,7 @@ int main(int argc, char** argv) {
     // A script runs without a display unless the caller chose a platform.
     if (options->mode == HostOptions::Mode::Script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(filterPlatformNoise);
     QApplication app(argc, argv);
     QApplication::setApplicationName("brivalo-host");
 
