@@ -1,9 +1,12 @@
 #include "platform/paradox/BlobFile.h"
 
+#include "platform/paradox/BlockFile.h"
 #include "platform/paradox/FieldCodec.h"
 #include "platform/paradox/ParadoxError.h"
 
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace brivalo::paradox {
 
@@ -27,53 +30,53 @@ void BlobFile::read(quint32 pointer, quint32 length, quint16 modNumber, QByteArr
     const int slot = int(pointer & 0xFF);
     if (offset % kMbBlockSize != 0 || offset < kMbBlockSize || offset + kMbBlockSize > m_size)
         fail(QString("puntatore %1 fuori dal file di %2 byte").arg(offset).arg(m_size));
-    char head[12];
-    readAt(offset, head, 12);
+    // The first 4 KiB of the block are kept: records in a row often share a block.
+    if (m_cachedOffset != offset) {
+        m_cachedOffset = -1;
+        m_cache.resize(kMbBlockSize);
+        readAt(offset, m_cache.data(), kMbBlockSize);
+        m_cachedOffset = offset;
+    }
+    const char* head = m_cache.constData();
     const int chunks = le16(head + 1);
     if (chunks < 1 || offset + qint64(chunks) * kMbBlockSize > m_size)
         fail(QString("il blocco all'offset %1 dichiara %2 unità da 4 KiB").arg(offset).arg(chunks));
-    qint64 dataOffset = 0;
     if (slot == 0xFF) {
         if (head[0] != 2)
             fail(QString("all'offset %1 un blocco di tipo %2 invece di 2").arg(offset).arg(int(head[0])));
         if (le32(head + 3) != length || le16(head + 7) != modNumber)
-            fail(
-                QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
-                    .arg(offset)
-                    .arg(le32(head + 3))
-                    .arg(length)
-                    .arg(le16(head + 7))
-                    .arg(modNumber));
+            fail(QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
+                     .arg(offset)
+                     .arg(le32(head + 3))
+                     .arg(length)
+                     .arg(le16(head + 7))
+                     .arg(modNumber));
         if (9 + qint64(length) > qint64(chunks) * kMbBlockSize)
             fail(QString("valore di %1 byte più lungo del suo blocco all'offset %2").arg(length).arg(offset));
-        dataOffset = offset + 9;
-    } else {
-        if (head[0] != 3 || chunks != 1 || slot >= 64)
-            fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3")
-                     .arg(slot)
-                     .arg(offset)
-                     .arg(int(head[0])));
-        char entry[5];
-        readAt(offset + kMbSlotArray + 5 * slot, entry, 5);
-        const int start = quint8(entry[0]) * 16;
-        const int chunkCount = quint8(entry[1]);
-        const int lastBytes = quint8(entry[4]);
-        const qint64 size =
-            chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
-        if (size != qint64(length) || le16(entry + 2) != modNumber)
-            fail(QString("posizione %1 del blocco all'offset %2 non corrisponde al record")
-                     .arg(slot)
-                     .arg(offset));
-        if (start < kMbFirstChunk || start + size > kMbBlockSize)
-            fail(QString("posizione %1 del blocco all'offset %2 oltre il blocco").arg(slot).arg(offset));
-        dataOffset = offset + start;
+        out.resize(qsizetype(length)); // checked above against the block and the file
+        const qint64 cached = std::min<qint64>(length, kMbBlockSize - 9);
+        std::memcpy(out.data(), head + 9, size_t(cached));
+        if (cached < length)
+            readAt(offset + kMbBlockSize, out.data() + cached, length - cached);
+        return;
     }
-    out.resize(qsizetype(length));
-    readAt(dataOffset, out.data(), length);
+    if (head[0] != 3 || chunks != 1 || slot >= 64)
+        fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3").arg(slot).arg(offset).arg(int(head[0])));
+    const char* entry = head + kMbSlotArray + 5 * slot;
+    const int start = quint8(entry[0]) * 16;
+    const int chunkCount = quint8(entry[1]);
+    const int lastBytes = quint8(entry[4]);
+    const qint64 size = chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
+    if (size != qint64(length) || le16(entry + 2) != modNumber)
+        fail(QString("posizione %1 del blocco all'offset %2 non corrisponde al record").arg(slot).arg(offset));
+    if (start < kMbFirstChunk || start + size > kMbBlockSize)
+        fail(QString("posizione %1 del blocco all'offset %2 oltre il blocco").arg(slot).arg(offset));
+    out.resize(qsizetype(size));
+    std::memcpy(out.data(), head + start, size_t(size));
 }
 
 void BlobFile::readAt(qint64 offset, char* out, qint64 size) const {
-    if (offset < 0 || offset + size > m_size || !m_file.seek(offset) || m_file.read(out, size) != size)
+    if (offset < 0 || offset + size > m_size || !readFileAt(m_file, offset, out, size))
         fail(QString("lettura di %1 byte all'offset %2 non riuscita").arg(size).arg(offset));
 }
 

@@ -35,6 +35,8 @@ private:
     QString m_table;
     mutable QFile m_file;
     qint64 m_size = 0;
+    mutable QByteArray m_cache;
+    mutable qint64 m_cachedOffset = -1;
 };
 
 /// Writes blobs into a new .MB file or appends them to an existing one (a copy being

@@ -5,6 +5,10 @@
 
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace brivalo::paradox {
 
 BlockFile::BlockFile(const QString& path, const QString& table, FileKind kind)
@@ -18,7 +22,7 @@ BlockFile::BlockFile(const QString& path, const QString& table, FileKind kind)
     read(0, start, 4);
     const int headerSize = codec::le16(start + 2);
     if (headerSize < kMinHeaderSize || headerSize > m_size)
-        fail(QString("dimensione dell'intestazione %1 oltre il file di %2 byte").arg(headerSize).arg(m_size));
+        fail(QString("dimensione dell'intestazione %1 non valida per un file di %2 byte").arg(headerSize).arg(m_size));
     QByteArray bytes(headerSize, '\0');
     read(0, bytes.data(), headerSize);
     QString error;
@@ -68,6 +72,24 @@ void BlockFile::walkChain() {
         fail(QString("%1 record nei blocchi, %2 nell'intestazione").arg(total).arg(h.recordCount));
 }
 
+bool readFileAt(QFile& file, qint64 offset, char* out, qint64 size) {
+#ifdef Q_OS_UNIX
+    // One positioned read instead of a seek and a read: scans read every block.
+    const int fd = file.handle();
+    while (fd >= 0 && size > 0) {
+        const ssize_t n = ::pread(fd, out, size_t(size), off_t(offset));
+        if (n <= 0)
+            return false;
+        out += n;
+        offset += n;
+        size -= n;
+    }
+    if (fd >= 0)
+        return true;
+#endif
+    return file.seek(offset) && file.read(out, size) == size;
+}
+
 int BlockFile::chainPosition(int blockNumber) const {
     return blockNumber > 0 && blockNumber < int(m_position.size()) ? m_position[size_t(blockNumber)] : -1;
 }
@@ -85,7 +107,7 @@ void BlockFile::read(qint64 offset, char* out, qint64 size) const {
                  .arg(size)
                  .arg(offset)
                  .arg(m_size));
-    if (!m_file.seek(offset) || m_file.read(out, size) != size)
+    if (!readFileAt(m_file, offset, out, size))
         fail(QString("lettura all'offset %1 non riuscita: %2").arg(offset).arg(m_file.errorString()));
 }
 

@@ -57,4 +57,7 @@ private:
     std::vector<int> m_position;
 };
 
+/// Reads exactly `size` bytes at `offset` of an unbuffered open file; false on a short read.
+bool readFileAt(QFile& file, qint64 offset, char* out, qint64 size);
+
 } // namespace brivalo::paradox
