@@ -23,26 +23,32 @@ const Town kTowns[] = {{"ROMA", "RM", "00100", "H501"},    {"MILANO", "MI", "201
                        {"BARI", "BA", "70100", "A662"},    {"PADOVA", "PD", "35100", "G224"},
                        {"FORLI'", "FC", "47121", "D704"},  {"L'AQUILA", "AQ", "67100", "A345"}};
 
-const QStringList kSurnames = {"ROSSI",  "BIANCHI", "ESPOSITO", "ROMANO", "COLOMBO", "RICCI",    "MARINO",
-                               "GRECO",  "BRUNO",   "GALLO",    "CONTI",  "D'ANGELO", "DELL'ORTO", "FERRARI",
-                               "RUSSO",  "FONTANA", "SANTORO",  "MARIANI", "RINALDI", "CARUSO",   "LOMBARDI"};
-const QStringList kMaleNames = {"MARIO", "LUCA", "GIUSEPPE", "MARCO", "ANDREA", "FRANCESCO", "NICOLO'", "PAOLO"};
-const QStringList kFemaleNames = {"LUCIA", "GIULIA", "FRANCESCA", "CHIARA", "ANNA", "SARA", "ELENA", "MARTINA"};
-const QStringList kActivities = {"COSTRUZIONI", "ALIMENTARI", "TRASPORTI", "IMPIANTI ELETTRICI", "MOBILI",
-                                 "INFORMATICA", "AUTORICAMBI", "EDILIZIA", "TESSILE", "L'ARTIGIANA DEL LEGNO"};
+const QStringList kSurnames = {"ROSSI",     "BIANCHI", "ESPOSITO", "ROMANO",  "COLOMBO", "RICCI",
+                               "MARINO",    "GRECO",   "BRUNO",    "GALLO",   "CONTI",   "D'ANGELO",
+                               "DELL'ORTO", "FERRARI", "RUSSO",    "FONTANA", "SANTORO", "MARIANI",
+                               "RINALDI",   "CARUSO",  "LOMBARDI"};
+const QStringList kMaleNames = {"MARIO",  "LUCA",      "GIUSEPPE", "MARCO",
+                                "ANDREA", "FRANCESCO", "NICOLO'",  "PAOLO"};
+const QStringList kFemaleNames = {"LUCIA", "GIULIA", "FRANCESCA", "CHIARA",
+                                  "ANNA",  "SARA",   "ELENA",     "MARTINA"};
+const QStringList kActivities = {"COSTRUZIONI", "ALIMENTARI",           "TRASPORTI",   "IMPIANTI ELETTRICI",
+                                 "MOBILI",      "INFORMATICA",          "AUTORICAMBI", "EDILIZIA",
+                                 "TESSILE",     "L'ARTIGIANA DEL LEGNO"};
 const QStringList kForms = {"SRL", "SPA", "SNC", "SAS", "SRLS", "COOP"};
-const QStringList kStreets = {"VIA ROMA", "VIA GARIBALDI", "CORSO ITALIA", "VIA DELL'INDUSTRIA",
-                              "PIAZZA DUOMO", "VIA MAZZINI", "VIALE EUROPA"};
+const QStringList kStreets = {"VIA ROMA",     "VIA GARIBALDI", "CORSO ITALIA", "VIA DELL'INDUSTRIA",
+                              "PIAZZA DUOMO", "VIA MAZZINI",   "VIALE EUROPA"};
 
 struct Country {
     const char* code;
     const char* name;
 };
-const Country kForeign[] = {{"FR", "FRANCIA"}, {"DE", "GERMANIA"}, {"ES", "SPAGNA"}, {"AT", "AUSTRIA"},
-                            {"US", "STATI UNITI"}};
+const Country kForeign[] = {
+    {"FR", "FRANCIA"}, {"DE", "GERMANIA"}, {"ES", "SPAGNA"}, {"AT", "AUSTRIA"}, {"US", "STATI UNITI"}};
 const Country kBlackList[] = {{"SM", "SAN MARINO"}, {"CH", "SVIZZERA"}, {"MC", "MONACO"}};
 
-Decimal cents(qint64 value) { return Decimal(value, 2); }
+Decimal cents(qint64 value) {
+    return Decimal(value, 2);
+}
 
 // VAT of an amount at a rate, rounded to cents with halves away from zero.
 Decimal vatOf(const Decimal& imponibile, const Decimal& rate) {
@@ -59,21 +65,27 @@ CompanyBooks::CompanyBooks(const BooksOptions& options) : m_options(options), m_
         {"5", "NI", Decimal(5, 0), "IVA 5%", "Aliquota 5%", Decimal(), "0", "0", "IVA NORMALE"},
         {"E10", "ES", Decimal(), "Esente art.10", "Operazioni esenti art. 10 DPR 633/72", Decimal(), "0", "0",
          "ESENTE"},
-        {"N8", "NS", Decimal(), "N.I. art.8", "Non imponibile art. 8 c.1 lett. a) - esportazioni", Decimal(), "1",
-         "0", "NON IMPONIB"},
-        {"N41", "NS", Decimal(), "N.I. art.41", "Non imponibile art. 41 DL 331/93 - cessioni intracomunitarie",
-         Decimal(), "0", "1", "NON IMPONIB"},
-        {"FC15", "FC", Decimal(), "Escluso art.15", "Escluso art. 15 DPR 633/72", Decimal(), "0", "0", "ESCLUSO"},
-        {"RC22", "RC", Decimal(22, 0), "Rev.charge 22%", "Inversione contabile art. 17 c.6 22%", Decimal(), "0", "0",
-         "IVA NON ESP"},
-        {"22I", "NI", Decimal(22, 0), "22% indetr.40%", "Aliquota 22% indetraibile al 40%", Decimal(40, 0), "0", "0",
-         "IVA NORMALE"},
+        {"N8", "NS", Decimal(), "N.I. art.8", "Non imponibile art. 8 c.1 lett. a) - esportazioni", Decimal(),
+         "1", "0", "NON IMPONIB"},
+        {"N41", "NS", Decimal(), "N.I. art.41",
+         "Non imponibile art. 41 DL 331/93 - cessioni intracomunitarie", Decimal(), "0", "1", "NON IMPONIB"},
+        {"FC15", "FC", Decimal(), "Escluso art.15", "Escluso art. 15 DPR 633/72", Decimal(), "0", "0",
+         "ESCLUSO"},
+        {"RC22", "RC", Decimal(22, 0), "Rev.charge 22%", "Inversione contabile art. 17 c.6 22%", Decimal(),
+         "0", "0", "IVA NON ESP"},
+        {"22I", "NI", Decimal(22, 0), "22% indetr.40%", "Aliquota 22% indetraibile al 40%", Decimal(40, 0),
+         "0", "0", "IVA NORMALE"},
     };
-    m_causali = {{"FV", "FATTURA DI VENDITA", "V", "V", "1"},       {"NC", "NOTA CREDITO A CLIENTE", "V", "V", "1"},
-                 {"FA", "FATTURA DI ACQUISTO", "A", "A", "1"},      {"NA", "NOTA CREDITO DA FORNITORE", "A", "A", "1"},
-                 {"RC", "ACQUISTO REVERSE CHARGE", "A", "A", "2"},  {"SC", "SCHEDA CARBURANTE", "A", "A", "1"},
-                 {"IN", "INCASSO DA CLIENTE", "G", "", ""},         {"PA", "PAGAMENTO A FORNITORE", "G", "", ""},
-                 {"GC", "GIROCONTO", "G", "", ""},                  {"AF", "AUTOFATTURA", "V", "V", "3"}};
+    m_causali = {{"FV", "FATTURA DI VENDITA", "V", "V", "1"},
+                 {"NC", "NOTA CREDITO A CLIENTE", "V", "V", "1"},
+                 {"FA", "FATTURA DI ACQUISTO", "A", "A", "1"},
+                 {"NA", "NOTA CREDITO DA FORNITORE", "A", "A", "1"},
+                 {"RC", "ACQUISTO REVERSE CHARGE", "A", "A", "2"},
+                 {"SC", "SCHEDA CARBURANTE", "A", "A", "1"},
+                 {"IN", "INCASSO DA CLIENTE", "G", "", ""},
+                 {"PA", "PAGAMENTO A FORNITORE", "G", "", ""},
+                 {"GC", "GIROCONTO", "G", "", ""},
+                 {"AF", "AUTOFATTURA", "V", "V", "3"}};
     m_accounts = {{"0101001", "01", "01", "001", "CASSA CONTANTI", "A", "G"},
                   {"0102001", "01", "02", "001", "BANCA C/C", "A", "G"},
                   {"0201000", "02", "01", "000", "CLIENTI", "A", "C"},
@@ -100,7 +112,9 @@ CompanyBooks::CompanyBooks(const BooksOptions& options) : m_options(options), m_
     for (int i = 1; i <= supplierCount; ++i) {
         const QString code = QString("F%1").arg(i, 5, 10, QChar('0'));
         const int kind = m_random.below(100);
-        Subject s = kind < 80 ? makeCompany(code, false) : kind < 92 ? makeForeign(code, false) : makeForeign(code, true);
+        Subject s = kind < 80   ? makeCompany(code, false)
+                    : kind < 92 ? makeForeign(code, false)
+                                : makeForeign(code, true);
         m_suppliers.push_back(s);
     }
     // Fuel cards: suppliers without tax codes, recognised by their country code.
@@ -288,7 +302,8 @@ void CompanyBooks::addVatLines(Registration& r, bool sale, bool credit, const QS
 Registration CompanyBooks::makeRegistration(int index) {
     Registration r;
     const int total = std::max(1, m_options.registrations);
-    const qint64 span = QDate(m_options.firstYear, 1, 2).daysTo(QDate(m_options.firstYear + m_options.years - 1, 12, 30));
+    const qint64 span =
+        QDate(m_options.firstYear, 1, 2).daysTo(QDate(m_options.firstYear + m_options.years - 1, 12, 30));
     r.dataRegistrazione = QDate(m_options.firstYear, 1, 2).addDays(span * index / total);
     if (r.dataRegistrazione.year() != m_year) {
         m_year = r.dataRegistrazione.year();

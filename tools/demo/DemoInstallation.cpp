@@ -31,7 +31,9 @@ struct DemoCompany {
     int registrations;
 };
 
-QString hostForm(const QString& nativeFolder) { return text::hostPath(QDir(nativeFolder).absolutePath()) + "\\"; }
+QString hostForm(const QString& nativeFolder) {
+    return text::hostPath(QDir(nativeFolder).absolutePath()) + "\\";
+}
 
 void run(Attachment& db, const QStringList& statements) {
     for (const QString& sql : statements) {
@@ -41,8 +43,8 @@ void run(Attachment& db, const QStringList& statements) {
     }
 }
 
-void createUserDatabase(const QString& path, const QString& hostFolder, const std::vector<DemoCompany>& companies,
-                        const QString& root) {
+void createUserDatabase(const QString& path, const QString& hostFolder,
+                        const std::vector<DemoCompany>& companies, const QString& root) {
     Attachment db;
     db.create(path, {});
     run(db, environment::HostSchema::userDatabase());
@@ -58,10 +60,14 @@ void createUserDatabase(const QString& path, const QString& hostFolder, const st
         user.bind(3, c.identity.name);
         user.bind(4, 1);
         user.execute();
-        const QStringList values = {"Archivio", hostForm(root + "/archivi/" + c.identity.code) + "archivio.fdb",
-                                    "Directory bin", hostFolder,
-                                    "Directory di lavoro", hostForm(root + "/lavoro/" + c.identity.code),
-                                    "Directory tabelle temporanee", hostForm(root + "/temp")};
+        const QStringList values = {"Archivio",
+                                    hostForm(root + "/archivi/" + c.identity.code) + "archivio.fdb",
+                                    "Directory bin",
+                                    hostFolder,
+                                    "Directory di lavoro",
+                                    hostForm(root + "/lavoro/" + c.identity.code),
+                                    "Directory tabelle temporanee",
+                                    hostForm(root + "/temp")};
         for (int i = 0; i < values.size(); i += 2) {
             parameter.bind(0, c.userNumber);
             parameter.bind(1, c.identity.name);
@@ -100,15 +106,58 @@ void createArchive(const QString& path, const DemoCompany& company, const QStrin
     run(db, ddl);
 
     const CompanyIdentity& id = company.identity;
-    const QStringList settings = {
-        "SOGGDITTACF", id.cf, "SOGGDITTAPI", id.pi, "SOGGDITTADENOMINAZIONE", id.name, "SOGGDITTACOMUNESEDE",
-        id.city, "SOGGDITTAPROVINCIASEDE", "BO", "SOGGDITTACODICEATTIVITA", "412000", "SOGGDITTATELEFONO",
-        "051123456", "SOGGDITTAEMAIL", "info@" + id.code.toLower() + ".example.it", "INTERMEDIARIOCF",
-        "RSSMRA70A01A944U", "INTERMEDIARIOIMPEGNOPRES", "1", "INTERMEDIARIODATAIMPEGNO", "15/02/2025",
-        "RiconoscimentoCli", "0", "SiglaCli", "IT", "RiconoscimentoFor", "0", "SiglaFor", "IT", "SiglaFor2", "SC",
-        "ConvNull", "1", "CAUSALE1", "GC", "CAUSALE2", "", "ABILITAACQNOCLIFOR", "1", "ImportoSpesometro", "3000",
-        "AnnoSpesometroDefault", "2024", "AggregaGruppi", "0", "NessunaSoglia", "0", "PercorsoFileECF",
-        text::hostPath(QFileInfo(path).absolutePath()) + "\\", "ArchivioVantrel", text::hostPath(agendaPath)};
+    const QStringList settings = {"SOGGDITTACF",
+                                  id.cf,
+                                  "SOGGDITTAPI",
+                                  id.pi,
+                                  "SOGGDITTADENOMINAZIONE",
+                                  id.name,
+                                  "SOGGDITTACOMUNESEDE",
+                                  id.city,
+                                  "SOGGDITTAPROVINCIASEDE",
+                                  "BO",
+                                  "SOGGDITTACODICEATTIVITA",
+                                  "412000",
+                                  "SOGGDITTATELEFONO",
+                                  "051123456",
+                                  "SOGGDITTAEMAIL",
+                                  "info@" + id.code.toLower() + ".example.it",
+                                  "INTERMEDIARIOCF",
+                                  "RSSMRA70A01A944U",
+                                  "INTERMEDIARIOIMPEGNOPRES",
+                                  "1",
+                                  "INTERMEDIARIODATAIMPEGNO",
+                                  "15/02/2025",
+                                  "RiconoscimentoCli",
+                                  "0",
+                                  "SiglaCli",
+                                  "IT",
+                                  "RiconoscimentoFor",
+                                  "0",
+                                  "SiglaFor",
+                                  "IT",
+                                  "SiglaFor2",
+                                  "SC",
+                                  "ConvNull",
+                                  "1",
+                                  "CAUSALE1",
+                                  "GC",
+                                  "CAUSALE2",
+                                  "",
+                                  "ABILITAACQNOCLIFOR",
+                                  "1",
+                                  "ImportoSpesometro",
+                                  "3000",
+                                  "AnnoSpesometroDefault",
+                                  "2024",
+                                  "AggregaGruppi",
+                                  "0",
+                                  "NessunaSoglia",
+                                  "0",
+                                  "PercorsoFileECF",
+                                  text::hostPath(QFileInfo(path).absolutePath()) + "\\",
+                                  "ArchivioVantrel",
+                                  text::hostPath(agendaPath)};
     Transaction tr(db);
     Statement tabx(tr, "INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (GEN_ID(CODICETABXCOUNTER, 1), ?, ?)");
     for (int i = 0; i < settings.size(); i += 2) {
@@ -128,11 +177,13 @@ void createArchive(const QString& path, const DemoCompany& company, const QStrin
 void createAgenda(const QString& path, const std::vector<CompanyBooks>& books) {
     Attachment db;
     db.create(path, {});
-    run(db, {"CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, CF VARCHAR(16), COGNOME VARCHAR(60), "
-             "NOME VARCHAR(60), SESSO VARCHAR(1), DATANASCITA DATE, LUOGONASCITA VARCHAR(60), "
-             "PROVINCIADINASCITA VARCHAR(2))",
-             "CREATE INDEX IDX_AGENDA_CF ON CLIENTI (CF)",
-             "CREATE TABLE CFCODICICATASTALI (CODICECATASTALE VARCHAR(4), COMUNE VARCHAR(60), PROVINCIA VARCHAR(2))"});
+    run(db,
+        {"CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, CF VARCHAR(16), COGNOME VARCHAR(60), "
+         "NOME VARCHAR(60), SESSO VARCHAR(1), DATANASCITA DATE, LUOGONASCITA VARCHAR(60), "
+         "PROVINCIADINASCITA VARCHAR(2))",
+         "CREATE INDEX IDX_AGENDA_CF ON CLIENTI (CF)",
+         "CREATE TABLE CFCODICICATASTALI (CODICECATASTALE VARCHAR(4), COMUNE VARCHAR(60), PROVINCIA "
+         "VARCHAR(2))"});
     Transaction tr(db);
     Statement person(tr, "INSERT INTO CLIENTI VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     int code = 0;
@@ -141,16 +192,22 @@ void createAgenda(const QString& path, const std::vector<CompanyBooks>& books) {
             if (!s.naturalPerson || ++code % 5 == 0)
                 continue;
             const bool differs = code % 17 == 0;
-            QVariantList values{code, s.cf, differs ? s.cognome + "I" : s.cognome, s.nome, s.sesso, s.nascita,
-                                s.comuneNascita, s.provinciaNascita};
+            QVariantList values{code,
+                                s.cf,
+                                differs ? s.cognome + "I" : s.cognome,
+                                s.nome,
+                                s.sesso,
+                                s.nascita,
+                                s.comuneNascita,
+                                s.provinciaNascita};
             for (int i = 0; i < values.size(); ++i)
                 person.bind(i, values[i]);
             person.execute();
         }
     Statement town(tr, "INSERT INTO CFCODICICATASTALI VALUES (?, ?, ?)");
-    const QStringList towns = {"H501", "ROMA", "RM", "F205", "MILANO", "MI", "L219", "TORINO", "TO",
-                               "F839", "NAPOLI", "NA", "A944", "BOLOGNA", "BO", "D612", "FIRENZE", "FI",
-                               "A662", "BARI", "BA", "G224", "PADOVA", "PD", "D704", "FORLI'", "FC",
+    const QStringList towns = {"H501", "ROMA",     "RM", "F205", "MILANO",  "MI", "L219", "TORINO",  "TO",
+                               "F839", "NAPOLI",   "NA", "A944", "BOLOGNA", "BO", "D612", "FIRENZE", "FI",
+                               "A662", "BARI",     "BA", "G224", "PADOVA",  "PD", "D704", "FORLI'",  "FC",
                                "A345", "L'AQUILA", "AQ"};
     for (int i = 0; i < towns.size(); i += 3) {
         town.bind(0, towns[i]);
@@ -163,14 +220,16 @@ void createAgenda(const QString& path, const std::vector<CompanyBooks>& books) {
 
 } // namespace
 
-DemoSummary DemoInstallation::create(const DemoOptions& options, const std::function<void(const QString&)>& progress) {
+DemoSummary DemoInstallation::create(const DemoOptions& options,
+                                     const std::function<void(const QString&)>& progress) {
     auto say = [&](const QString& text) {
         if (progress)
             progress(text);
     };
     const QString root = QDir(options.output).absolutePath();
     QDir(root).removeRecursively();
-    for (const char* sub : {"host/user", "host/Log", "host/Report", "host/Grafica", "archivi", "lavoro", "agenda", "temp"})
+    for (const char* sub :
+         {"host/user", "host/Log", "host/Report", "host/Grafica", "archivi", "lavoro", "agenda", "temp"})
         if (!QDir().mkpath(root + "/" + sub))
             throw std::runtime_error(("Impossibile creare la cartella " + root + "/" + sub).toStdString());
 
@@ -217,9 +276,11 @@ DemoSummary DemoInstallation::create(const DemoOptions& options, const std::func
         say("Agenda");
         createAgenda(agendaPath, allBooks);
     } catch (const firebird::Error& e) {
-        throw std::runtime_error(("Errore del database durante la creazione della demo: " + e.technical()).toStdString());
+        throw std::runtime_error(
+            ("Errore del database durante la creazione della demo: " + e.technical()).toStdString());
     } catch (const paradox::ParadoxError& e) {
-        throw std::runtime_error(("Errore nella scrittura delle tabelle Paradox: " + QString::fromUtf8(e.what())).toStdString());
+        throw std::runtime_error(
+            ("Errore nella scrittura delle tabelle Paradox: " + QString::fromUtf8(e.what())).toStdString());
     }
     return summary;
 }

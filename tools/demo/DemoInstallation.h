@@ -20,8 +20,8 @@ struct DemoOptions {
 };
 
 struct DemoSummary {
-    QString hostFolder;        // native
-    QStringList archives;      // native paths of the company archives
+    QString hostFolder;         // native
+    QStringList archives;       // native paths of the company archives
     QStringList workingFolders; // native working folders
     qint64 registrations = 0;
     qint64 lines = 0;
@@ -31,7 +31,8 @@ class DemoInstallation {
 public:
     /// Builds the installation; an existing one in the folder is replaced. Throws
     /// std::runtime_error with an Italian message when something cannot be written.
-    static DemoSummary create(const DemoOptions& options, const std::function<void(const QString&)>& progress = {});
+    static DemoSummary create(const DemoOptions& options,
+                              const std::function<void(const QString&)>& progress = {});
 };
 
 } // namespace brivalo::demo

@@ -5,14 +5,20 @@ namespace {
 
 // Values of the characters at odd positions (1st, 3rd, ...) in the check of the codice
 // fiscale, for 0-9 and then A-Z.
-constexpr int kOddValues[36] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, // 0-9
-                                1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
-                                20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23}; // A-Z
+constexpr int kOddValues[36] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, // 0-9
+                                1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23}; // A-Z
 
-int oddValue(QChar c) { return c.isDigit() ? kOddValues[c.unicode() - '0'] : kOddValues[10 + c.unicode() - 'A']; }
-int evenValue(QChar c) { return c.isDigit() ? c.unicode() - '0' : c.unicode() - 'A'; }
+int oddValue(QChar c) {
+    return c.isDigit() ? kOddValues[c.unicode() - '0'] : kOddValues[10 + c.unicode() - 'A'];
+}
+int evenValue(QChar c) {
+    return c.isDigit() ? c.unicode() - '0' : c.unicode() - 'A';
+}
 
-bool isVowel(QChar c) { return QString("AEIOU").contains(c); }
+bool isVowel(QChar c) {
+    return QString("AEIOU").contains(c);
+}
 
 QString letters(const QString& text) {
     QString out;
@@ -38,7 +44,9 @@ QString vowels(const QString& s) {
     return out;
 }
 
-QString threeLetters(const QString& s) { return (s + "XXX").left(3); }
+QString threeLetters(const QString& s) {
+    return (s + "XXX").left(3);
+}
 
 } // namespace
 

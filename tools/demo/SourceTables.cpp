@@ -19,12 +19,16 @@ using paradox::TableWriter;
 namespace {
 
 // Source fields the host keeps as numbers rather than text.
-const std::map<QString, Field> kNumericSources = {
-    {"CODICEINTERNO", Field::longInt("CodiceInterno")}, {"NREGISTRAZIONE", Field::longInt("NRegistrazione")},
-    {"NPROTOCOLLO", Field::longInt("NProtocollo")},     {"NRIGA", Field::shortInt("NRiga")},
-    {"NRIGABOLLATO", Field::longInt("NRigaBollato")},   {"CAMBIO", Field::number("Cambio")},
-    {"ALIQUOTA", Field::number("Aliquota")},             {"PERCINDETRAIBILITA", Field::number("PercIndetraibilita")},
-    {"PERCSCONTO", Field::number("PercSconto")},         {"AUTOCOMPDATADOC", Field::number("AutoCompDataDoc")}};
+const std::map<QString, Field> kNumericSources = {{"CODICEINTERNO", Field::longInt("CodiceInterno")},
+                                                  {"NREGISTRAZIONE", Field::longInt("NRegistrazione")},
+                                                  {"NPROTOCOLLO", Field::longInt("NProtocollo")},
+                                                  {"NRIGA", Field::shortInt("NRiga")},
+                                                  {"NRIGABOLLATO", Field::longInt("NRigaBollato")},
+                                                  {"CAMBIO", Field::number("Cambio")},
+                                                  {"ALIQUOTA", Field::number("Aliquota")},
+                                                  {"PERCINDETRAIBILITA", Field::number("PercIndetraibilita")},
+                                                  {"PERCSCONTO", Field::number("PercSconto")},
+                                                  {"AUTOCOMPDATADOC", Field::number("AutoCompDataDoc")}};
 
 int alphaLength(const QString& sqlType) {
     static const QRegularExpression size("\\((\\d+)\\)");
@@ -148,7 +152,8 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
                 .set("Aliquota", v.aliquota.toDouble())
                 .text("DescrizioneRidotta", v.descrizioneRidotta)
                 .text("DescrizioneEstesa", v.descrizioneEstesa)
-                .set("PercIndetraibilita", v.percIndetraibilita.isZero() ? QVariant() : v.percIndetraibilita.toDouble())
+                .set("PercIndetraibilita",
+                     v.percIndetraibilita.isZero() ? QVariant() : v.percIndetraibilita.toDouble())
                 .text("GestionePlafond", v.plafond)
                 .text("EsportazioneCee", v.cee)
                 .append();
@@ -160,8 +165,8 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
         keyed.keyFieldCount = 1;
         TableWriter writer(folderOf(working, "INITAB\\TIPIIVA\\"), "TIPIIVA.DB",
                            {Field::alpha("Codice", 2), Field::alpha("Descrizione", 40)}, keyed);
-        const QStringList types = {"ES", "Esente",          "FC", "Fuori campo IVA", "NI", "Imponibile",
-                                   "NS", "Non imponibile",  "RC", "Inversione contabile"};
+        const QStringList types = {"ES", "Esente",         "FC", "Fuori campo IVA",     "NI", "Imponibile",
+                                   "NS", "Non imponibile", "RC", "Inversione contabile"};
         for (int i = 0; i < types.size(); i += 2)
             writer.append({types[i], types[i + 1]});
         writer.finish();

@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("brivalo-demo");
     QCommandLineParser parser;
-    parser.setApplicationDescription("Crea un'installazione dimostrativa: cartella host, ditte, archivi e tabelle Paradox.");
+    parser.setApplicationDescription(
+        "Crea un'installazione dimostrativa: cartella host, ditte, archivi e tabelle Paradox.");
     parser.addHelpOption();
     QCommandLineOption output("output", "Cartella dell'installazione (sostituita se esiste).", "DIR", "demo");
-    QCommandLineOption registrations("registrations", "Registrazioni di prima nota della prima ditta.", "N", "2000");
+    QCommandLineOption registrations("registrations", "Registrazioni di prima nota della prima ditta.", "N",
+                                     "2000");
     QCommandLineOption seed("seed", "Seme dei dati casuali.", "S", "20240131");
     QCommandLineOption companies("companies", "Numero di ditte (1-3).", "N", "2");
     parser.addOptions({output, registrations, seed, companies});
