@@ -24,7 +24,8 @@ ArchiveColumn col(const QString& name, K kind, const char* type, const QString& 
 }
 
 ArchiveTable makePnota() {
-    ArchiveTable t{"PNOTA", "PNOTA\\", "PNOTA.DB", {}, {}, false};
+    ArchiveTable t{
+        "PNOTA", "PNOTA\\", "PNOTA.DB", {}, {}, false, {"DATAREGISTRAZIONE,NREGISTRAZIONE", "CODICEINTERNO"}};
     t.columns = {
         col("DATAREGISTRAZIONE", K::Date, kDate, "DataRegistrazione"),
         col("NREGISTRAZIONE", K::Text, kCode, "NRegistrazione"),
@@ -51,7 +52,7 @@ ArchiveTable makePnota() {
 }
 
 ArchiveTable makePnotamov() {
-    ArchiveTable t{"PNOTAMOV", "PNOTA\\PNOTAMOV\\", "PNOTAMOV.DB", {}, {}, false};
+    ArchiveTable t{"PNOTAMOV", "PNOTA\\PNOTAMOV\\", "PNOTAMOV.DB", {}, {}, false, {"CODICEREGISTRAZIONE"}};
     t.columns = {
         col("CODICEREGISTRAZIONE", K::Text, kCode, "CodiceInterno"),
         col("NRIGA", K::Text, kShort, "NRiga"),
@@ -69,8 +70,13 @@ ArchiveTable makePnotamov() {
 // The columns shared by customers and suppliers, in the customers' order; `supplier`
 // drops the customer-only ones and moves NOTE as the supplier INSERT has it.
 ArchiveTable makeCounterparts(bool supplier) {
-    ArchiveTable t{supplier ? "FORNITO" : "CLIENTI", supplier ? "FORNITO\\" : "CLIENTI\\",
-                   supplier ? "FORNITO.DB" : "CLIENTI.DB", {}, {}, false};
+    ArchiveTable t{supplier ? "FORNITO" : "CLIENTI",
+                   supplier ? "FORNITO\\" : "CLIENTI\\",
+                   supplier ? "FORNITO.DB" : "CLIENTI.DB",
+                   {},
+                   {},
+                   false,
+                   {"CODICE"}};
     auto add = [&](const QString& name, K kind, const char* type, bool customer = true, bool supp = true) {
         if ((supplier && supp) || (!supplier && customer))
             t.columns.push_back(col(name, kind, type, QString()));
@@ -110,9 +116,10 @@ ArchiveTable makeCounterparts(bool supplier) {
     add("SPESEINCASSO", K::Text, kShort, true, false);
     add("NOTE", K::TextAcute, kLong, true, false); // suppliers write it further on
     add("NUMEROFATTURE", K::Text, kShort);
-    for (const char* amount : {"IMPONIBILE", "IMPONIBILESOGGIVA", "IVA", "ESENTE", "NONIMPONIBILE", "NONIMPONIBILE8E2",
-                               "ESCLUSO", "SALDO", "IMPONIBILEANNOPREC", "IMPSOGGIVAANNOPREC", "IVAANNOPREC",
-                               "ESENTEANNOPREC", "NONIMPONIBANNOPREC", "NONIMPONIB8E2ANNOPREC", "ESCLUSOANNOPREC"})
+    for (const char* amount :
+         {"IMPONIBILE", "IMPONIBILESOGGIVA", "IVA", "ESENTE", "NONIMPONIBILE", "NONIMPONIBILE8E2", "ESCLUSO",
+          "SALDO", "IMPONIBILEANNOPREC", "IMPSOGGIVAANNOPREC", "IVAANNOPREC", "ESENTEANNOPREC",
+          "NONIMPONIBANNOPREC", "NONIMPONIB8E2ANNOPREC", "ESCLUSOANNOPREC"})
         add(amount, K::Decimal, kAmount);
     add("CONTROPARTITAABITUALE", K::Text, kCode);
     add("DATAULTIMOAGGIORNAMENTO", K::Date, kDate);
@@ -158,7 +165,7 @@ ArchiveTable makeCounterparts(bool supplier) {
 }
 
 ArchiveTable makeCodiva() {
-    ArchiveTable t{"CODIVA", "INITAB\\CODIVA\\", "CODIVA.DB", {}, {}, false};
+    ArchiveTable t{"CODIVA", "INITAB\\CODIVA\\", "CODIVA.DB", {}, {}, false, {"CODICE"}};
     t.columns = {
         col("CODICE", K::Key, kShort, "Codice"),
         col("TIPOIVA", K::Text, kShort, "TipoIva"),
@@ -175,7 +182,7 @@ ArchiveTable makeCodiva() {
 }
 
 ArchiveTable makePconti() {
-    ArchiveTable t{"PCONTI", "PCONTI\\", "PCONTI.DB", {}, {}, true};
+    ArchiveTable t{"PCONTI", "PCONTI\\", "PCONTI.DB", {}, {}, true, {}};
     t.columns = {
         col("CODICE", K::Key, kCode, "Codice"),
         col("MASTRO", K::Text, kShort, "Mastro"),
@@ -196,12 +203,13 @@ ArchiveTable makePconti() {
 }
 
 ArchiveTable makeCausali() {
-    ArchiveTable t{"CAUSALI", "INITAB\\CAUSALI\\", "CAUSALI.DB", {}, {}, true};
-    t.columns = {col("CODICE", K::Key, kShort, "Codice"), col("DESCRIZIONE", K::TextAcute, kName, "Descrizione")};
-    for (const char* f : {"TipoMovimento", "TipoRegistroIva", "NRegistroIva", "NumeroProtocollo", "Divisa",
-                          "CodicePagamento", "DataDocumento", "NumeroDocumento", "NumeroFattura", "Cliente",
-                          "Fornitore", "IvaAutomazioni", "DaCliFor", "DescrizioneAggiuntiva", "ControlloImporti",
-                          "Imponibile"})
+    ArchiveTable t{"CAUSALI", "INITAB\\CAUSALI\\", "CAUSALI.DB", {}, {}, true, {}};
+    t.columns = {col("CODICE", K::Key, kShort, "Codice"),
+                 col("DESCRIZIONE", K::TextAcute, kName, "Descrizione")};
+    for (const char* f :
+         {"TipoMovimento", "TipoRegistroIva", "NRegistroIva", "NumeroProtocollo", "Divisa", "CodicePagamento",
+          "DataDocumento", "NumeroDocumento", "NumeroFattura", "Cliente", "Fornitore", "IvaAutomazioni",
+          "DaCliFor", "DescrizioneAggiuntiva", "ControlloImporti", "Imponibile"})
         t.columns.push_back(col(QString(f).toUpper(), K::Text, kShort, f));
     for (int n = 1; n <= 7; ++n) {
         const QString s = QString::number(n);
@@ -237,6 +245,13 @@ QString ArchiveTable::createSql() const {
     for (const ArchiveColumn& c : extraColumns)
         defs << c.name + " " + c.sqlType;
     return "CREATE TABLE " + name + " (" + defs.join(", ") + ")";
+}
+
+QStringList ArchiveTable::indexSql() const {
+    QStringList statements;
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        statements << QString("CREATE INDEX %1_IDX%2 ON %1 (%3)").arg(name).arg(i + 1).arg(indexes[i]);
+    return statements;
 }
 
 QString ArchiveTable::insertSql() const {
@@ -280,8 +295,8 @@ const ArchiveTable& causaliTable() {
 }
 
 std::vector<const ArchiveTable*> archiveTables() {
-    return {&pnotaTable(), &pnotamovTable(), &clientiTable(), &fornitoTable(), &codivaTable(), &pcontiTable(),
-            &causaliTable()};
+    return {&pnotaTable(),  &pnotamovTable(), &clientiTable(), &fornitoTable(),
+            &codivaTable(), &pcontiTable(),   &causaliTable()};
 }
 
 QVariant storedValue(ValueKind kind, const QVariant& source) {

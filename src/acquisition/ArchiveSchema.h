@@ -26,7 +26,7 @@ struct ArchiveColumn {
     QString name;        // archive column
     QString sourceField; // Paradox field (matched without regard to case); empty for Fixed
     ValueKind kind;
-    QString sqlType;     // type of the column in a new archive
+    QString sqlType; // type of the column in a new archive
 };
 
 struct ArchiveTable {
@@ -39,10 +39,16 @@ struct ArchiveTable {
     std::vector<ArchiveColumn> extraColumns;
     /// True for the tables written with a positional INSERT (no column list).
     bool positional = false;
+    /// The indexes a new archive gets, each a comma-separated column list: the lookups of
+    /// the acquisitions (registration date and number, the lines of a registration, the
+    /// code of a customer, supplier or VAT code) use them.
+    QStringList indexes;
 
     const ArchiveColumn* column(const QString& name) const;
     /// CREATE TABLE for a new archive (the host's own tables have their own definitions).
     QString createSql() const;
+    /// CREATE INDEX statements for a new archive ("<TABLE>_IDX1", ...), after createSql().
+    QStringList indexSql() const;
     /// The INSERT of the acquisition, with one named parameter per column (":P1", ":P2", ...).
     QString insertSql() const;
 };

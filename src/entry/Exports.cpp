@@ -13,9 +13,9 @@
 #define BRIVALO_CALL
 #endif
 
-#define BRIVALO_ENTRY(name)                                                                                      \
-    BRIVALO_EXPORT int32_t BRIVALO_CALL name(int32_t user, int32_t slot) {                                     \
-        return brivalo::entry::launch(#name, user, slot);                                                        \
+#define BRIVALO_ENTRY(name)                                                                                  \
+    BRIVALO_EXPORT int32_t BRIVALO_CALL name(int32_t user, int32_t slot) {                                   \
+        return brivalo::entry::launch(#name, user, slot);                                                    \
     }
 
 BRIVALO_ENTRY(ShowCliFormX)

@@ -22,8 +22,8 @@ void fillStore(TTabXForm& env, const WindowSpec& spec, const QString& user) {
         env.Inserisci("QND", p.storedAs, {}, env.CaricaParametro(p.key), {}, {}, {}, {}, user);
     const QString binDir = env.GetV("BinDir");
     for (const DerivedEntry& d : spec.derivedEntries)
-        env.Inserisci(d.section, d.name, {}, d.relativePath.isEmpty() ? QString() : binDir + d.relativePath, {}, {},
-                      {}, {}, user);
+        env.Inserisci(d.section, d.name, {}, d.relativePath.isEmpty() ? QString() : binDir + d.relativePath,
+                      {}, {}, {}, {}, user);
 }
 
 void copyCompanySettings(TTabXForm& env, const WindowSpec& spec, const QString& user) {

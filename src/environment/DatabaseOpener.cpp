@@ -58,10 +58,12 @@ bool FirebirdConnectionBackend::create(firebird::Attachment& db, const QString& 
 
 // ---- DatabaseOpener ---------------------------------------------------------------
 
-DatabaseOpener::DatabaseOpener(ui::UserInterface& ui, ConnectionBackend& backend, QString administratorPassword)
+DatabaseOpener::DatabaseOpener(ui::UserInterface& ui, ConnectionBackend& backend,
+                               QString administratorPassword)
     : m_ui(ui), m_backend(backend), m_administratorPassword(std::move(administratorPassword)) {}
 
-firebird::ConnectionParameters DatabaseOpener::parameters(const QString& userName, const QString& password) const {
+firebird::ConnectionParameters DatabaseOpener::parameters(const QString& userName,
+                                                          const QString& password) const {
     firebird::ConnectionParameters p;
     p.userName = userName.isEmpty() ? QString(kDefaultUser) : userName;
     p.password = password.isEmpty() ? m_administratorPassword : password;
@@ -111,7 +113,8 @@ bool DatabaseOpener::openOrCreate(firebird::Attachment& db, const QString& folde
     if (!connected && !stop) {
         ServerAnswer answer = askServer(folder);
         if (!answer.server.isEmpty())
-            connected = connect(db, connectionFolder + fileName, answer.server, answer.driveLetter, userName, password);
+            connected = connect(db, connectionFolder + fileName, answer.server, answer.driveLetter, userName,
+                                password);
         else
             m_ui.plain("Apertura / creazione del database non riuscita!");
     }
@@ -140,7 +143,8 @@ bool DatabaseOpener::connect(firebird::Attachment& db, const QString& pathIn, co
 
 DatabaseOpener::ServerAnswer DatabaseOpener::askServer(const QString& folder) {
     ini::IniFile ini(text::nativePath(folder + "dati.ini"));
-    ServerAnswer answer{ini.readString(kSection, "Nome Server"), ini.readString(kSection, "Lettera Disco Server")};
+    ServerAnswer answer{ini.readString(kSection, "Nome Server"),
+                        ini.readString(kSection, "Lettera Disco Server")};
     if (!answer.server.isEmpty())
         return answer;
     m_ui.plain("Non trovato dati.ini");
@@ -161,7 +165,8 @@ DatabaseOpener::ServerAnswer DatabaseOpener::askServer(const QString& folder) {
     return answer;
 }
 
-DatabaseOpener::ShareTranslation DatabaseOpener::translateShare(const QString& folder, const QString& serverPath) {
+DatabaseOpener::ShareTranslation DatabaseOpener::translateShare(const QString& folder,
+                                                                const QString& serverPath) {
     ShareTranslation t;
     QString rest = folder.mid(2);
     int slash = rest.indexOf('\\');
@@ -182,9 +187,10 @@ DatabaseOpener::ShareTranslation DatabaseOpener::translateShare(const QString& f
         t.connectionFolder = server + ":" + serverPath;
         return t;
     }
-    m_ui.plain("Attenzione: il disco con gli archivi è stato condiviso in rete con un nome - " + share +
-               " - e non con la lettera che lo identifica. Si consiglia di correggere la condivisione oppure "
-               "di correggere manualmente la sezione Percorso Nel Server nel file Dati.ini accanto al database");
+    m_ui.plain(
+        "Attenzione: il disco con gli archivi è stato condiviso in rete con un nome - " + share +
+        " - e non con la lettera che lo identifica. Si consiglia di correggere la condivisione oppure "
+        "di correggere manualmente la sezione Percorso Nel Server nel file Dati.ini accanto al database");
     t.stop = true;
     return t;
 }

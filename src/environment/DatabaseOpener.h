@@ -56,8 +56,8 @@ public:
 
     /// One attempt on a path, through a server when one is given (with the drive letter
     /// replacing the path's first character), with creation as fall-back.
-    bool connect(firebird::Attachment& db, const QString& path, const QString& server, const QString& driveLetter,
-                 const QString& userName, const QString& password);
+    bool connect(firebird::Attachment& db, const QString& path, const QString& server,
+                 const QString& driveLetter, const QString& userName, const QString& password);
 
     struct ServerAnswer {
         QString server;

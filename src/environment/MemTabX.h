@@ -11,13 +11,13 @@
 namespace brivalo::environment {
 
 struct ParameterEntry {
-    qint64 codice = 0;   // row identity, increasing
-    QString tipo;        // section ("QND", "TBX", "AUX", "LST", "Var"), at most 10 characters
-    QString nome;        // at most 64 characters
+    qint64 codice = 0; // row identity, increasing
+    QString tipo;      // section ("QND", "TBX", "AUX", "LST", "Var"), at most 10 characters
+    QString nome;      // at most 64 characters
     std::optional<qint64> numero;
-    QString testo;       // at most 128 characters
+    QString testo; // at most 128 characters
     QDate data;
-    QString memo;        // unbounded
+    QString memo; // unbounded
     std::optional<qint16> livello1;
     std::optional<qint16> livello2;
     std::optional<qint16> utente;

@@ -7,8 +7,9 @@
 namespace brivalo::environment {
 namespace {
 
-const char* kSelect = "SELECT * FROM \"STOPOS1\"\nWHERE (CodiceSituazione=:SITUAZIONE)\nAND (CodiceUtente=:UTENTE)\n"
-                      "AND (CodiceProgetto=:PROGETTO)";
+const char* kSelect =
+    "SELECT * FROM \"STOPOS1\"\nWHERE (CodiceSituazione=:SITUAZIONE)\nAND (CodiceUtente=:UTENTE)\n"
+    "AND (CodiceProgetto=:PROGETTO)";
 
 void bindKey(firebird::Statement& st, int windowCode, int user, int project) {
     st.bind("SITUAZIONE", windowCode);
@@ -62,9 +63,12 @@ bool PositionStore::save(int windowCode, int user, const QRect& geometry, int pr
         }
         firebird::Statement write(
             tr, exists ? "UPDATE \"STOPOS1\"\nSET\nPosX=:POSX,\nPosY=:POSY,\nDimX=:DIMX,\nDimY=:DIMY\n"
-                         "WHERE (CodiceSituazione=:SITUAZIONE)\nAND (CodiceUtente=:UTENTE)\nAND (CodiceProgetto=:PROGETTO)"
-                       : "INSERT INTO \"STOPOS1\"\n(CodiceProgetto,\nCodiceSituazione,\nCodiceUtente,\nPosX,\nPosY,\n"
-                         "DimX,\nDimY)\nVALUES\n(:PROGETTO,\n:SITUAZIONE,\n:UTENTE,\n:POSX,\n:POSY,\n:DIMX,\n:DIMY)");
+                         "WHERE (CodiceSituazione=:SITUAZIONE)\nAND (CodiceUtente=:UTENTE)\nAND "
+                         "(CodiceProgetto=:PROGETTO)"
+                       : "INSERT INTO "
+                         "\"STOPOS1\"\n(CodiceProgetto,\nCodiceSituazione,\nCodiceUtente,\nPosX,\nPosY,\n"
+                         "DimX,\nDimY)\nVALUES\n(:PROGETTO,\n:SITUAZIONE,\n:UTENTE,\n:POSX,\n:POSY,\n:DIMX,"
+                         "\n:DIMY)");
         bindKey(write, windowCode, user, project);
         write.bind("POSX", geometry.x());
         write.bind("POSY", geometry.y());

@@ -17,7 +17,9 @@ using Bindings = QList<QPair<QString, QVariant>>;
 
 namespace {
 
-QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 std::optional<qint64> toNumber(const QString& text) {
     bool ok = false;
@@ -54,9 +56,9 @@ TTabXForm::TTabXForm(HostSettings host, ui::UserInterface& ui, int mode, Connect
     m_userTransaction = std::make_unique<Transaction>(m_userDb);
     for (int i = 0; i < kArchiveCount; ++i) {
         m_archives[size_t(i)] = std::make_unique<Attachment>();
-        m_archiveTransactions[size_t(i)] =
-            std::make_unique<Transaction>(*m_archives[size_t(i)], i == 0 ? TransactionParameters::concurrencyNoWait()
-                                                                         : TransactionParameters());
+        m_archiveTransactions[size_t(i)] = std::make_unique<Transaction>(
+            *m_archives[size_t(i)],
+            i == 0 ? TransactionParameters::concurrencyNoWait() : TransactionParameters());
     }
     if (m_mode == kBareMode)
         return;
@@ -83,18 +85,19 @@ void TTabXForm::createScriptTable() {
                                              "WHERE RDB$RELATION_NAME='TABSCRIPT'");
         if (exists.scalar().isValid())
             return;
-        m_userDb.executeImmediate(*m_userTransaction,
-                                  "CREATE TABLE TABSCRIPT(\n"
-                                  "PROGETTO VARCHAR(15) NOT NULL,\n"
-                                  "SCRIPTFORM VARCHAR(15) NOT NULL,\n"
-                                  "CONTESTO SMALLINT NOT NULL,\n"
-                                  "UTENTE VARCHAR(15) NOT NULL,\n"
-                                  "DESCRIZIONESITUAZIONE BLOB,\n"
-                                  "SCRIPT BLOB,\n"
-                                  "MODIFICATODAUTENTE SMALLINT,\n"
-                                  "DATAULTIMAMODIFICA DATE,\n"
-                                  "STATUS SMALLINT,\n"
-                                  "CONSTRAINT KIVTAB_CHIAVEPRIMARIA PRIMARY KEY (PROGETTO,SCRIPTFORM,CONTESTO,UTENTE))");
+        m_userDb.executeImmediate(
+            *m_userTransaction,
+            "CREATE TABLE TABSCRIPT(\n"
+            "PROGETTO VARCHAR(15) NOT NULL,\n"
+            "SCRIPTFORM VARCHAR(15) NOT NULL,\n"
+            "CONTESTO SMALLINT NOT NULL,\n"
+            "UTENTE VARCHAR(15) NOT NULL,\n"
+            "DESCRIZIONESITUAZIONE BLOB,\n"
+            "SCRIPT BLOB,\n"
+            "MODIFICATODAUTENTE SMALLINT,\n"
+            "DATAULTIMAMODIFICA DATE,\n"
+            "STATUS SMALLINT,\n"
+            "CONSTRAINT KIVTAB_CHIAVEPRIMARIA PRIMARY KEY (PROGETTO,SCRIPTFORM,CONTESTO,UTENTE))");
         m_userTransaction->commit();
     } catch (const firebird::Error& e) {
         m_log.write("creazione TABSCRIPT", e.technical());
@@ -107,7 +110,8 @@ bool TTabXForm::ApriDatabase(Attachment& db, const QString& folder, const QStrin
     bool ok = opener.openOrCreate(db, folder, fileName);
     if (!ok) {
         auto* fb = dynamic_cast<FirebirdConnectionBackend*>(m_backend);
-        m_log.write("apertura " + folder + fileName, fb ? fb->lastError() : QString("connessione non riuscita"));
+        m_log.write("apertura " + folder + fileName,
+                    fb ? fb->lastError() : QString("connessione non riuscita"));
     }
     return ok;
 }
@@ -131,8 +135,10 @@ bool TTabXForm::SetUserPerNum(int number) {
     m_userNumber = number;
     if (m_mode != kDatabaseMode)
         return false;
-    m_userName = userReadFirst("SELECT NOMEUTENTE FROM UTENTI\nWHERE (CODICE=:CODICE)", {{"CODICE", QString::number(number)}});
-    m_userPassword = userReadFirst("SELECT PWDUTENTE FROM UTENTI\nWHERE (NOMEUTENTE=:NOME)", {{"NOME", m_userName}});
+    m_userName = userReadFirst("SELECT NOMEUTENTE FROM UTENTI\nWHERE (CODICE=:CODICE)",
+                               {{"CODICE", QString::number(number)}});
+    m_userPassword =
+        userReadFirst("SELECT PWDUTENTE FROM UTENTI\nWHERE (NOMEUTENTE=:NOME)", {{"NOME", m_userName}});
     if (m_userDb.isConnected()) {
         try {
             m_userTransaction->restart();
@@ -193,16 +199,18 @@ int TTabXForm::ProfiloSicurezzaUtente() {
             m_log.write("database utenti", e.technical());
         }
     }
-    return userReadFirst("SELECT PROFILOSICUREZZA\nFROM UTENTI\nWHERE CODICE=:CODICE", {{"CODICE", userText()}})
+    return userReadFirst("SELECT PROFILOSICUREZZA\nFROM UTENTI\nWHERE CODICE=:CODICE",
+                         {{"CODICE", userText()}})
         .toInt();
 }
 
 // ---- host parameters -------------------------------------------------------------
 
 QString TTabXForm::CaricaParametro(const QString& key) {
-    return userReadFirst("SELECT VALORE FROM TABQUANDOR WHERE\n(UTENTE=:UTENTE)AND\n(INTESTAZIONE=:INTESTAZIONE)AND\n"
-                         "(PARAMETRO=:PARAMETRO)",
-                         {{"UTENTE", userText()}, {"INTESTAZIONE", m_company}, {"PARAMETRO", key}});
+    return userReadFirst(
+        "SELECT VALORE FROM TABQUANDOR WHERE\n(UTENTE=:UTENTE)AND\n(INTESTAZIONE=:INTESTAZIONE)AND\n"
+        "(PARAMETRO=:PARAMETRO)",
+        {{"UTENTE", userText()}, {"INTESTAZIONE", m_company}, {"PARAMETRO", key}});
 }
 
 void TTabXForm::SettaParametro(const QString& key, const QString& value) {
@@ -228,12 +236,15 @@ void TTabXForm::ScriviParametroQuandor(const QString& section, const QString& ke
     }
     if (!exists) {
         try {
-            Statement max(*m_userTransaction, "SELECT MAX(PROGRESSIVO) FROM TABQUANDOR\nWHERE (UTENTE=:UTENTE)");
+            Statement max(*m_userTransaction,
+                          "SELECT MAX(PROGRESSIVO) FROM TABQUANDOR\nWHERE (UTENTE=:UTENTE)");
             max.bind("UTENTE", userText());
             const QVariant highest = max.scalar();
             const qint64 progressive = highest.isValid() ? text::valueToText(highest).toLongLong() + 1 : 1;
-            Statement ins(*m_userTransaction, "INSERT INTO TABQUANDOR (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,\n"
-                                              "PROGRESSIVO) VALUES(\n:UTENTE,\n:INTESTAZIONE,\n:PARAMETRO,\n:VALORE,\n:PROGRESSIVO)");
+            Statement ins(
+                *m_userTransaction,
+                "INSERT INTO TABQUANDOR (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,\n"
+                "PROGRESSIVO) VALUES(\n:UTENTE,\n:INTESTAZIONE,\n:PARAMETRO,\n:VALORE,\n:PROGRESSIVO)");
             ins.bind("UTENTE", userText());
             ins.bind("INTESTAZIONE", section);
             ins.bind("PARAMETRO", key);
@@ -247,8 +258,9 @@ void TTabXForm::ScriviParametroQuandor(const QString& section, const QString& ke
         }
     } else {
         try {
-            Statement upd(*m_userTransaction, "UPDATE TABQUANDOR SET\nVALORE=:VALORE\nWHERE (UTENTE=:UTENTE)AND\n"
-                                              "(INTESTAZIONE=:INTESTAZIONE)AND\n(PARAMETRO=:PARAMETRO)");
+            Statement upd(*m_userTransaction,
+                          "UPDATE TABQUANDOR SET\nVALORE=:VALORE\nWHERE (UTENTE=:UTENTE)AND\n"
+                          "(INTESTAZIONE=:INTESTAZIONE)AND\n(PARAMETRO=:PARAMETRO)");
             upd.bind("VALORE", textOrNull(value));
             upd.bind("UTENTE", userText());
             upd.bind("INTESTAZIONE", section);
@@ -267,8 +279,9 @@ void TTabXForm::ScriviQuandor(int userNumber) {
     if (!m_userDb.isConnected())
         return;
     try {
-        Statement sel(*m_userTransaction, "SELECT * FROM TABQUANDOR WHERE\n(UTENTE=:UTENTE)AND\n"
-                                          "(INTESTAZIONE IS NOT NULL)\nORDER BY INTESTAZIONE,PROGRESSIVO,UTENTE");
+        Statement sel(*m_userTransaction,
+                      "SELECT * FROM TABQUANDOR WHERE\n(UTENTE=:UTENTE)AND\n"
+                      "(INTESTAZIONE IS NOT NULL)\nORDER BY INTESTAZIONE,PROGRESSIVO,UTENTE");
         sel.bind("UTENTE", QString::number(userNumber));
         const int sectionColumn = sel.columnIndex("INTESTAZIONE");
         const int keyColumn = sel.columnIndex("PARAMETRO");
@@ -303,9 +316,9 @@ void TTabXForm::ScriviQuandor(int userNumber) {
 
 // ---- parameter store --------------------------------------------------------------
 
-void TTabXForm::Inserisci(const QString& tipo, const QString& nome, const QString& numero, const QString& testo,
-                          const QString& data, const QString& memo, const QString& livello1,
-                          const QString& livello2, const QString& utente) {
+void TTabXForm::Inserisci(const QString& tipo, const QString& nome, const QString& numero,
+                          const QString& testo, const QString& data, const QString& memo,
+                          const QString& livello1, const QString& livello2, const QString& utente) {
     ParameterEntry probe;
     probe.tipo = tipo;
     probe.nome = nome;
@@ -377,8 +390,12 @@ QString TTabXForm::tabxRead(const QString& column, const QString& name, bool per
     }
 }
 
-QString TTabXForm::ValoreTabX(const QString& name, bool perUser) { return tabxRead("TESTO", name, perUser); }
-QString TTabXForm::ValoreMTabX(const QString& name, bool perUser) { return tabxRead("MEMO", name, perUser); }
+QString TTabXForm::ValoreTabX(const QString& name, bool perUser) {
+    return tabxRead("TESTO", name, perUser);
+}
+QString TTabXForm::ValoreMTabX(const QString& name, bool perUser) {
+    return tabxRead("MEMO", name, perUser);
+}
 
 bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser) {
     if (!IBDatabase1().isConnected())
@@ -394,8 +411,9 @@ bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QStr
         sel.closeCursor();
         const QVariant stored = textOrNull(text::replaceApostrophes(value));
         if (!exists) {
-            Statement ins(tr, "INSERT INTO TABX (CODICE,NOME," + column + ",UTENTE) VALUES(\n"
-                              "GEN_ID(CODICETABXCOUNTER,1),\n:NOME,\n:VALORE,\n:UTENTE)");
+            Statement ins(tr, "INSERT INTO TABX (CODICE,NOME," + column +
+                                  ",UTENTE) VALUES(\n"
+                                  "GEN_ID(CODICETABXCOUNTER,1),\n:NOME,\n:VALORE,\n:UTENTE)");
             ins.bind("NOME", name);
             ins.bind("VALORE", stored);
             ins.bind("UTENTE", perUser ? QVariant(userText()) : QVariant());
@@ -506,12 +524,14 @@ const char* kWindowRowWhere = "WHERE (CODPROGETTO=:PROGETTO)AND\n(CODSITUAZIONE=
                               "(NOME=:NOME)AND\n(UTENTE=:UTENTE)";
 }
 
-bool TTabXForm::VerificaEsistenzaInTabX(const QString& project, const QString& situation, const QString& name) {
+bool TTabXForm::VerificaEsistenzaInTabX(const QString& project, const QString& situation,
+                                        const QString& name) {
     if (project.isEmpty() || situation.isEmpty() || name.isEmpty() || !IBDatabase1().isConnected())
         return false;
     try {
         Statement st(IBTransaction1(), QString("SELECT * FROM TABX ") + kWindowRowWhere);
-        bindAll(st, {{"PROGETTO", project}, {"SITUAZIONE", situation}, {"NOME", name}, {"UTENTE", userText()}});
+        bindAll(st,
+                {{"PROGETTO", project}, {"SITUAZIONE", situation}, {"NOME", name}, {"UTENTE", userText()}});
         return st.next();
     } catch (const firebird::Error& e) {
         m_log.write("lettura TABX " + name, e.technical());
@@ -528,9 +548,11 @@ bool TTabXForm::AggiungiParametroInTabX(const QString& project, const QString& s
         return true;
     try {
         Transaction& tr = IBTransaction1();
-        Statement ins(tr, "INSERT INTO TABX (CODICE,CODPROGETTO,CODSITUAZIONE,TIPO,NOME,NUMERO,TESTO,DATA,MEMO,"
-                          "LIVELLO1,LIVELLO2,UTENTE) VALUES(\nGEN_ID(CODICETABXCOUNTER,1),\n:PROGETTO,\n"
-                          ":SITUAZIONE,\n'TBX',\n:NOME,\n:NUMERO,\n:TESTO,\n:DATA,\n:MEMO,\n:LIVELLO1,\n:LIVELLO2,\n:UTENTE)");
+        Statement ins(tr,
+                      "INSERT INTO TABX (CODICE,CODPROGETTO,CODSITUAZIONE,TIPO,NOME,NUMERO,TESTO,DATA,MEMO,"
+                      "LIVELLO1,LIVELLO2,UTENTE) VALUES(\nGEN_ID(CODICETABXCOUNTER,1),\n:PROGETTO,\n"
+                      ":SITUAZIONE,\n'TBX',\n:NOME,\n:NUMERO,\n:TESTO,\n:DATA,\n:MEMO,\n:LIVELLO1,\n:"
+                      "LIVELLO2,\n:UTENTE)");
         bindAll(ins, {{"PROGETTO", project},
                       {"SITUAZIONE", situation},
                       {"NOME", name},
@@ -558,8 +580,9 @@ bool TTabXForm::ScriviParametroInTabX(const QString& project, const QString& sit
         return false;
     try {
         Transaction& tr = IBTransaction1();
-        Statement upd(tr, QString("UPDATE TABX SET\nNUMERO=:NUMERO,\nTESTO=:TESTO,\nDATA=:DATA,\nMEMO=:MEMO\n") +
-                              kWindowRowWhere);
+        Statement upd(tr,
+                      QString("UPDATE TABX SET\nNUMERO=:NUMERO,\nTESTO=:TESTO,\nDATA=:DATA,\nMEMO=:MEMO\n") +
+                          kWindowRowWhere);
         bindAll(upd, {{"NUMERO", textOrNull(text::commaToPoint(number))},
                       {"TESTO", textOrNull(text::replaceApostrophes(textValue))},
                       {"DATA", date.isValid() ? QVariant(date) : QVariant()},
@@ -583,7 +606,8 @@ bool TTabXForm::CaricaParametroDaTabX(const QString& project, const QString& sit
         return false;
     try {
         Statement st(IBTransaction1(), QString("SELECT * FROM TABX ") + kWindowRowWhere);
-        bindAll(st, {{"PROGETTO", project}, {"SITUAZIONE", situation}, {"NOME", name}, {"UTENTE", userText()}});
+        bindAll(st,
+                {{"PROGETTO", project}, {"SITUAZIONE", situation}, {"NOME", name}, {"UTENTE", userText()}});
         if (!st.next())
             return false;
         SetV(name, st.text(st.columnIndex("TESTO")));
@@ -631,13 +655,15 @@ bool TTabXForm::ConnettiDatabase0(const QString& path) {
 
 // ---- scripts and registration -----------------------------------------------------
 
-void TTabXForm::IniScriptForm(const QString& project, const QString& scriptForm, int context, const QString& user,
-                              const QString& script, const QString& force) {
+void TTabXForm::IniScriptForm(const QString& project, const QString& scriptForm, int context,
+                              const QString& user, const QString& script, const QString& force) {
     if (!m_userDb.isConnected())
         return;
-    const Bindings key = {{"PROGETTO", project}, {"SCRIPTFORM", scriptForm}, {"CONTESTO", context}, {"UTENTE", user}};
-    const QString where = "WHERE (PROGETTO=:PROGETTO)AND\n(SCRIPTFORM=:SCRIPTFORM)AND\n(CONTESTO=:CONTESTO)AND\n"
-                          "(UTENTE=:UTENTE)";
+    const Bindings key = {
+        {"PROGETTO", project}, {"SCRIPTFORM", scriptForm}, {"CONTESTO", context}, {"UTENTE", user}};
+    const QString where =
+        "WHERE (PROGETTO=:PROGETTO)AND\n(SCRIPTFORM=:SCRIPTFORM)AND\n(CONTESTO=:CONTESTO)AND\n"
+        "(UTENTE=:UTENTE)";
     try {
         Transaction& tr = *m_userTransaction;
         Statement sel(tr, "SELECT * FROM TABSCRIPT\n" + where);
@@ -645,8 +671,9 @@ void TTabXForm::IniScriptForm(const QString& project, const QString& scriptForm,
         bool written = false;
         if (!sel.next()) {
             sel.closeCursor();
-            Statement ins(tr, "INSERT INTO TABSCRIPT\nVALUES (:PROGETTO,:SCRIPTFORM,:CONTESTO,:UTENTE,NULL,:SCRIPT,"
-                              "NULL,:OGGI,NULL)");
+            Statement ins(
+                tr, "INSERT INTO TABSCRIPT\nVALUES (:PROGETTO,:SCRIPTFORM,:CONTESTO,:UTENTE,NULL,:SCRIPT,"
+                    "NULL,:OGGI,NULL)");
             bindAll(ins, key);
             ins.bind("SCRIPT", script);
             ins.bind("OGGI", QDate::currentDate());
@@ -656,7 +683,8 @@ void TTabXForm::IniScriptForm(const QString& project, const QString& scriptForm,
             const bool emptyScript = sel.text(sel.columnIndex("SCRIPT")).isEmpty();
             sel.closeCursor();
             if (emptyScript || force == "1") {
-                Statement upd(tr, "UPDATE TABSCRIPT\nSET SCRIPT=:SCRIPT,\nDATAULTIMAMODIFICA=:OGGI\n" + where);
+                Statement upd(tr,
+                              "UPDATE TABSCRIPT\nSET SCRIPT=:SCRIPT,\nDATAULTIMAMODIFICA=:OGGI\n" + where);
                 bindAll(upd, key);
                 upd.bind("SCRIPT", script);
                 upd.bind("OGGI", QDate::currentDate());
@@ -676,7 +704,8 @@ bool TTabXForm::ScritturaHandleDiApertura(qint64 windowSlot, qint64 handle) {
         return false;
     try {
         m_userTransaction->restart();
-        Statement upd(*m_userTransaction, "UPDATE TOLVELOGFUNZ SET HANDLEFINESTRA=:HANDLE\nWHERE IDFINESTRA=:ID");
+        Statement upd(*m_userTransaction,
+                      "UPDATE TOLVELOGFUNZ SET HANDLEFINESTRA=:HANDLE\nWHERE IDFINESTRA=:ID");
         upd.bind("HANDLE", QString::number(handle));
         upd.bind("ID", QString::number(windowSlot));
         upd.execute();

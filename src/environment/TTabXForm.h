@@ -88,10 +88,11 @@ public:
     // ---- per-window parameters (TABX) ----------------------------------------------
     bool VerificaEsistenzaInTabX(const QString& project, const QString& situation, const QString& name);
     bool AggiungiParametroInTabX(const QString& project, const QString& situation, const QString& name,
-                                 const QString& number, const QString& text, const QDate& date, const QString& memo,
-                                 const QString& level1, const QString& level2);
+                                 const QString& number, const QString& text, const QDate& date,
+                                 const QString& memo, const QString& level1, const QString& level2);
     bool ScriviParametroInTabX(const QString& project, const QString& situation, const QString& name,
-                               const QString& number, const QString& text, const QDate& date, const QString& memo);
+                               const QString& number, const QString& text, const QDate& date,
+                               const QString& memo);
     bool CaricaParametroDaTabX(const QString& project, const QString& situation, const QString& name);
 
     // ---- connections ----------------------------------------------------------------

@@ -9,7 +9,9 @@
 
 namespace brivalo::environment {
 
-QString TechnicalLog::path() const { return m_hostFolder + "Log\\Brivalo.log"; }
+QString TechnicalLog::path() const {
+    return m_hostFolder + "Log\\Brivalo.log";
+}
 
 void TechnicalLog::write(const QString& context, const QString& cause) const {
     if (m_hostFolder.isEmpty())
@@ -18,7 +20,8 @@ void TechnicalLog::write(const QString& context, const QString& cause) const {
     QFile file(text::nativePath(path()));
     if (!file.open(QIODevice::Append))
         return;
-    QString line = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") + " " + context + ": " + cause;
+    QString line =
+        QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") + " " + context + ": " + cause;
     line.replace('\n', ' ');
     file.write(text::toCp1252(line) + "\r\n");
 }

@@ -8,8 +8,8 @@
 
 namespace brivalo::forms {
 
-PendingForm::PendingForm(const QString& className, const QString& designCaption, environment::TTabXForm& environment,
-                         QWidget* parent)
+PendingForm::PendingForm(const QString& className, const QString& designCaption,
+                         environment::TTabXForm& environment, QWidget* parent)
     : QWidget(parent) {
     setObjectName(className);
     setWindowTitle(composeCaption(designCaption, environment));

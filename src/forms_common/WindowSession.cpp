@@ -7,7 +7,8 @@
 
 namespace brivalo::forms {
 
-WindowSession::WindowSession(QWidget* window, environment::TTabXForm& environment, std::optional<int> windowCode)
+WindowSession::WindowSession(QWidget* window, environment::TTabXForm& environment,
+                             std::optional<int> windowCode)
     : QObject(window), m_window(window), m_environment(&environment), m_windowCode(windowCode) {
     setObjectName("WindowSession");
     window->installEventFilter(this);
@@ -19,8 +20,10 @@ WindowSession::~WindowSession() {
     m_owned.reset();
 }
 
-WindowSession* WindowSession::attachOwner(QWidget* window, std::unique_ptr<environment::TTabXForm> environment,
-                                          std::unique_ptr<ui::QtUserInterface> ui, std::optional<int> windowCode) {
+WindowSession* WindowSession::attachOwner(QWidget* window,
+                                          std::unique_ptr<environment::TTabXForm> environment,
+                                          std::unique_ptr<ui::QtUserInterface> ui,
+                                          std::optional<int> windowCode) {
     auto* session = new WindowSession(window, *environment, windowCode);
     session->m_owned = std::move(environment);
     session->m_ui = std::move(ui);

@@ -34,12 +34,18 @@ TEST(ArchiveSchema, ColumnsStandInTheOrderTheAcquisitionsWriteThem) {
         const ArchiveTable& table;
         const char* column;
         int position;
-    } cases[] = {{pnotaTable(), "CAMBIO", 16},          {pnotaTable(), "FLAGCLIFOR", 20},
-                 {clientiTable(), "NOTE", 33},          {clientiTable(), "ALLEGATOIVA", 24},
-                 {clientiTable(), "EMAIL", 89},         {fornitoTable(), "MODELLO102", 22},
-                 {fornitoTable(), "ESISTERITENUTAACC", 46}, {fornitoTable(), "NOTE", 65},
-                 {fornitoTable(), "INFO1", 66},         {fornitoTable(), "EMAIL", 78},
-                 {causaliTable(), "CONTO1", 19},        {causaliTable(), "TIPOIMPORTO7", 39},
+    } cases[] = {{pnotaTable(), "CAMBIO", 16},
+                 {pnotaTable(), "FLAGCLIFOR", 20},
+                 {clientiTable(), "NOTE", 33},
+                 {clientiTable(), "ALLEGATOIVA", 24},
+                 {clientiTable(), "EMAIL", 89},
+                 {fornitoTable(), "MODELLO102", 22},
+                 {fornitoTable(), "ESISTERITENUTAACC", 46},
+                 {fornitoTable(), "NOTE", 65},
+                 {fornitoTable(), "INFO1", 66},
+                 {fornitoTable(), "EMAIL", 78},
+                 {causaliTable(), "CONTO1", 19},
+                 {causaliTable(), "TIPOIMPORTO7", 39},
                  {causaliTable(), "AUTOCOMPDATADOC", 47}};
     for (const Case& c : cases)
         EXPECT_EQ(position(c.table, c.column), c.position) << c.table.name.toStdString() << "." << c.column;
@@ -76,9 +82,9 @@ TEST(ArchiveSchema, TablesAreCreatedAndTakeTheirInsertInARealArchive) {
         brivalo::firebird::Statement ins(tr, t->insertSql());
         EXPECT_EQ(ins.parameterCount(), int(t->columns.size())) << t->name.toStdString();
         for (int i = 0; i < ins.parameterCount(); ++i)
-            ins.bind(i, storedValue(t->columns[size_t(i)].kind, t->columns[size_t(i)].kind == ValueKind::Key
-                                                                      ? QVariant("K1")
-                                                                      : QVariant()));
+            ins.bind(i,
+                     storedValue(t->columns[size_t(i)].kind,
+                                 t->columns[size_t(i)].kind == ValueKind::Key ? QVariant("K1") : QVariant()));
         ins.execute();
         tr.commit();
     }

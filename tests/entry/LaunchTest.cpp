@@ -96,12 +96,15 @@ TEST_F(LaunchTest, TwoCallsOpenTwoWindowsAndRegisterTheirHandles) {
     EXPECT_NE(&forms::WindowSession::of(a)->environment(), &forms::WindowSession::of(b)->environment());
     const QString handleA = QString::number(qint32(a->winId()));
     const QString handleB = QString::number(qint32(b->winId()));
-    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(),
+                                     "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
               handleA);
-    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=8"),
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(),
+                                     "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=8"),
               handleB);
     QWidget* c = open("ShowCliFormX", HostFixture::kUser, 7); // same slot: the later handle wins
-    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(), "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
+    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(),
+                                     "SELECT HANDLEFINESTRA FROM TOLVELOGFUNZ WHERE IDFINESTRA=7"),
               QString::number(qint32(c->winId())));
     closeAndDelete(a);
     closeAndDelete(b);

@@ -64,7 +64,8 @@ TEST_F(DatabaseOpenerTest, ServerAndAliasMakeOneAttemptAndNothingElse) {
 TEST_F(DatabaseOpenerTest, DatabasePathIsTheOnlyAttemptAndNeverAsksForTheServer) {
     writeIni({"Nome Server", "SRV1", "PercorsoDatabase", "C:\\DATI"});
     EXPECT_FALSE(opener.openOrCreate(db, folder(), "ditta.fdb"));
-    EXPECT_EQ(backend.attempts, QStringList({"connect \\\\SRV1\\C:\\DATI\\ditta.fdb", "create \\\\SRV1\\C:\\DATI\\ditta.fdb"}));
+    EXPECT_EQ(backend.attempts,
+              QStringList({"connect \\\\SRV1\\C:\\DATI\\ditta.fdb", "create \\\\SRV1\\C:\\DATI\\ditta.fdb"}));
     EXPECT_TRUE(ui.shown().empty());
 }
 
@@ -80,8 +81,10 @@ TEST_F(DatabaseOpenerTest, ShareFoldersBecomeServerPaths) {
          "Errore: nonostante le configurazioni, il particolare percorso di rete sta rendendo impossibile "
          "l'attivazione del database"},
         {"\\\\SRV\\ARCHIVI\\DITTE\\", "", "",
-         "Attenzione: il disco con gli archivi è stato condiviso in rete con un nome - ARCHIVI - e non con la "
-         "lettera che lo identifica. Si consiglia di correggere la condivisione oppure di correggere manualmente la "
+         "Attenzione: il disco con gli archivi è stato condiviso in rete con un nome - ARCHIVI - e non con "
+         "la "
+         "lettera che lo identifica. Si consiglia di correggere la condivisione oppure di correggere "
+         "manualmente la "
          "sezione Percorso Nel Server nel file Dati.ini accanto al database"},
     };
     for (const Case& c : cases) {
@@ -109,9 +112,10 @@ TEST_F(DatabaseOpenerTest, ShareFoldersBecomeServerPaths) {
 TEST_F(DatabaseOpenerTest, ServerDialogAnswerIsStoredAndItsDriveLetterReplacesThePathsFirst) {
     ui.queueTwoFields({"SRV9", "E"});
     EXPECT_FALSE(opener.openOrCreate(db, "C:\\DITTE\\UNO\\", ""));
-    EXPECT_EQ(backend.attempts, QStringList({"connect C:\\DITTE\\UNO\\archivio.fdb", "create C:\\DITTE\\UNO\\archivio.fdb",
-                                             "connect SRV9:E:\\DITTE\\UNO\\archivio.fdb",
-                                             "create SRV9:E:\\DITTE\\UNO\\archivio.fdb"}));
+    EXPECT_EQ(backend.attempts,
+              QStringList({"connect C:\\DITTE\\UNO\\archivio.fdb", "create C:\\DITTE\\UNO\\archivio.fdb",
+                           "connect SRV9:E:\\DITTE\\UNO\\archivio.fdb",
+                           "create SRV9:E:\\DITTE\\UNO\\archivio.fdb"}));
     EXPECT_EQ(ui.texts(), QStringList({"Non trovato dati.ini", "DIALOG Non trovato dati.ini"}));
 
     // The answer went into dati.ini of that folder (here the native form of the host path).

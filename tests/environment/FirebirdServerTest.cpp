@@ -1,12 +1,12 @@
 // The server path of the archive: a private Firebird server on loopback, reached
 // through "dati.ini", shared by two processes at once.
 
+#include "support/FirebirdServer.h"
 #include "environment/TTabXForm.h"
 #include "platform/firebird/Statement.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
-#include "support/FirebirdServer.h"
 #include "support/HostFixture.h"
 
 #include <QProcess>
@@ -62,7 +62,8 @@ TEST_F(FirebirdServerTest, ArchiveIsReachedThroughTheServerNamedInDatiIni) {
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
     pe.remove("FIREBIRD");
     isql.setProcessEnvironment(pe);
-    isql.start("isql-fb", QStringList{"-q", "-user", "SYSDBA", "-password", server.password(), server.serverName() + ":" + archive});
+    isql.start("isql-fb", QStringList{"-q", "-user", "SYSDBA", "-password", server.password(),
+                                      server.serverName() + ":" + archive});
     ASSERT_TRUE(isql.waitForStarted());
     isql.write("INSERT INTO PROVA VALUES (42); COMMIT;\n");
     isql.closeWriteChannel();

@@ -16,7 +16,7 @@ TEST(PositionStore, SavesRestoresAndWritesOnlyWhenChanged) {
     EXPECT_FALSE(store.read(4, 1).has_value());
     EXPECT_TRUE(store.save(4, 1, QRect(10, 20, 300, 200)));
     EXPECT_EQ(store.read(4, 1), QRect(10, 20, 300, 200));
-    EXPECT_FALSE(store.read(4, 2).has_value()); // per user
+    EXPECT_FALSE(store.read(4, 2).has_value());              // per user
     EXPECT_FALSE(store.save(4, 1, QRect(10, 20, 300, 200))); // unchanged: nothing written
     EXPECT_TRUE(store.save(4, 1, QRect(11, 20, 300, 200)));
     EXPECT_EQ(store.read(4, 1), QRect(11, 20, 300, 200));

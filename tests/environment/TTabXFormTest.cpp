@@ -48,9 +48,10 @@ TEST_F(TTabXFormTest, SelectsTheUserAndReadsTheHostParameters) {
     EXPECT_FALSE(env->VerificaPasswordUser("NESSUNO", ""));
     EXPECT_TRUE(ui.shown().empty()) << ui.texts().join("|").toStdString();
     // The environment creates the script table once.
-    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(),
-                                     "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='TABSCRIPT'"),
-              "1");
+    EXPECT_EQ(
+        HostFixture::queryText(fixture.userDatabasePath(),
+                               "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='TABSCRIPT'"),
+        "1");
 }
 
 TEST_F(TTabXFormTest, UnknownUserGivesEmptyValuesAndLooksForTheDefaultArchive) {
@@ -121,18 +122,21 @@ TEST_F(TTabXFormTest, PerUserValueFallsBackToTheGeneralOneAndMaterialisesIt) {
     EXPECT_TRUE(env->SettaValoreTabX("AnnoSpesometroDefault", "2011", true));
     EXPECT_EQ(env->ValoreTabXUserCheckGen("AnnoSpesometroDefault"), "2011");
     env->IBTransaction1().commit();
-    EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(),
-                                     "SELECT COUNT(*) FROM TABX WHERE NOME='AnnoSpesometroDefault' AND UTENTE=1"),
-              "1");
+    EXPECT_EQ(
+        HostFixture::queryText(fixture.nativeArchivePath(),
+                               "SELECT COUNT(*) FROM TABX WHERE NOME='AnnoSpesometroDefault' AND UTENTE=1"),
+        "1");
 }
 
 TEST_F(TTabXFormTest, PerWindowParametersAreKeyedByProjectSituationNameAndUser) {
     auto env = connectedEnvironment();
     EXPECT_FALSE(env->VerificaEsistenzaInTabX("105", "", "Anno"));
     EXPECT_FALSE(env->ScriviParametroInTabX("105", "4", "Anno", "", "2020", {}, ""));
-    EXPECT_TRUE(env->AggiungiParametroInTabX("105", "4", "Anno", "1,5", "l'anno", QDate(2024, 3, 5), "", "", ""));
+    EXPECT_TRUE(
+        env->AggiungiParametroInTabX("105", "4", "Anno", "1,5", "l'anno", QDate(2024, 3, 5), "", "", ""));
     EXPECT_TRUE(env->VerificaEsistenzaInTabX("105", "4", "Anno"));
-    EXPECT_TRUE(env->AggiungiParametroInTabX("105", "4", "Anno", "", "altro", {}, "", "", "")); // exists: no write
+    EXPECT_TRUE(
+        env->AggiungiParametroInTabX("105", "4", "Anno", "", "altro", {}, "", "", "")); // exists: no write
     EXPECT_FALSE(env->CaricaParametroDaTabX("105", "4", "Anno")); // the store has no entry yet
     env->InserisciTesto("AUX", "Anno", "");
     EXPECT_TRUE(env->CaricaParametroDaTabX("105", "4", "Anno"));
@@ -149,12 +153,15 @@ TEST_F(TTabXFormTest, PerWindowParametersAreKeyedByProjectSituationNameAndUser) 
 TEST_F(TTabXFormTest, WritingAHostParameterNumbersItAndRebuildsTheUserText) {
     auto env = environmentFor(HostFixture::kUser);
     env->SettaParametro("Directory tabelle temporanee", "C:\\TEMP\\");
-    EXPECT_EQ(HostFixture::queryText(fixture.userDatabasePath(),
-                                     "SELECT PROGRESSIVO FROM TABQUANDOR WHERE PARAMETRO='Directory tabelle temporanee'"),
+    EXPECT_EQ(HostFixture::queryText(
+                  fixture.userDatabasePath(),
+                  "SELECT PROGRESSIVO FROM TABQUANDOR WHERE PARAMETRO='Directory tabelle temporanee'"),
               "4");
     env->SettaParametro("Archivio", fixture.archivePath()); // an update keeps its number
-    const QString text = HostFixture::queryText(fixture.userDatabasePath(), "SELECT QUANDOR FROM UTENTI WHERE CODICE=1");
-    EXPECT_EQ(text, "[DITTA PROVA]\nArchivio=" + fixture.archivePath() + "\nDirectory bin=" + fixture.hostFolder() +
+    const QString text =
+        HostFixture::queryText(fixture.userDatabasePath(), "SELECT QUANDOR FROM UTENTI WHERE CODICE=1");
+    EXPECT_EQ(text, "[DITTA PROVA]\nArchivio=" + fixture.archivePath() +
+                        "\nDirectory bin=" + fixture.hostFolder() +
                         "\nDirectory di lavoro=" + env->CaricaParametro("Directory di lavoro") +
                         "\nDirectory tabelle temporanee=C:\\TEMP\\\n");
 }
@@ -191,6 +198,7 @@ TEST_F(TTabXFormTest, MissingUserDatabaseIsCreatedAndMissingArchiveReported) {
     env.InserisciTesto("QND", "Archivio", fixture.dir().file("manca") + "/sotto/archivio.fdb");
     ui.queueTwoFieldsCancel();
     EXPECT_FALSE(env.ConnettiDatabase1("Archivio"));
-    EXPECT_EQ(ui.texts(), QStringList({"Non trovato dati.ini", "DIALOG Non trovato dati.ini",
-                                       "Apertura / creazione del database non riuscita!", "Errore apertura archivio"}));
+    EXPECT_EQ(ui.texts(),
+              QStringList({"Non trovato dati.ini", "DIALOG Non trovato dati.ini",
+                           "Apertura / creazione del database non riuscita!", "Errore apertura archivio"}));
 }

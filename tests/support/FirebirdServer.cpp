@@ -39,10 +39,12 @@ FirebirdServer::FirebirdServer() {
     m_port = freePort();
     QFile conf(root + "/firebird.conf");
     conf.open(QIODevice::WriteOnly);
-    conf.write(QString("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n")
-                   .arg(m_port)
-                   .arg(root)
-                   .toUtf8());
+    conf.write(
+        QString(
+            "RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n")
+            .arg(m_port)
+            .arg(root)
+            .toUtf8());
     conf.close();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -28,11 +28,13 @@ HostFixture::HostFixture() {
     QStringList userSetup = environment::HostSchema::userDatabase();
     userSetup << "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA, PROFILOSICUREZZA) "
                  "VALUES (1, 'MARIO', 'segreta', 'DITTA PROVA', 3)"
-              << "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA) VALUES (2, 'LUCIA', NULL, 'DITTA PROVA')"
+              << "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA) VALUES (2, 'LUCIA', NULL, 'DITTA "
+                 "PROVA')"
               << "INSERT INTO TOLVELOGFUNZ (IDFINESTRA) VALUES (7)"
               << "INSERT INTO TOLVELOGFUNZ (IDFINESTRA) VALUES (8)";
-    const QStringList parameters = {"Archivio", archivePath(), "Directory bin", hostFolder(),
-                                    "Directory di lavoro", text::hostPath(m_dir.path() + "/lavoro") + "\\"};
+    const QStringList parameters = {
+        "Archivio",   archivePath(),         "Directory bin",
+        hostFolder(), "Directory di lavoro", text::hostPath(m_dir.path() + "/lavoro") + "\\"};
     for (int i = 0; i < parameters.size(); i += 2)
         userSetup << QString("INSERT INTO TABQUANDOR (UTENTE, INTESTAZIONE, PARAMETRO, VALORE, PROGRESSIVO) "
                              "VALUES (1, 'DITTA PROVA', '%1', '%2', %3)")
@@ -47,9 +49,15 @@ HostFixture::HostFixture() {
     execute(nativeArchivePath(), environment::HostSchema::companyArchive());
 }
 
-QString HostFixture::hostFolder() const { return text::hostPath(nativeHostFolder()) + "\\"; }
-QString HostFixture::archiveFolder() const { return text::hostPath(m_dir.path() + "/archivi/DITTA1") + "\\"; }
-QString HostFixture::nativeArchivePath() const { return m_dir.path() + "/archivi/DITTA1/archivio.fdb"; }
+QString HostFixture::hostFolder() const {
+    return text::hostPath(nativeHostFolder()) + "\\";
+}
+QString HostFixture::archiveFolder() const {
+    return text::hostPath(m_dir.path() + "/archivi/DITTA1") + "\\";
+}
+QString HostFixture::nativeArchivePath() const {
+    return m_dir.path() + "/archivi/DITTA1/archivio.fdb";
+}
 
 void HostFixture::execute(const QString& path, const QStringList& statements) {
     Attachment db;

@@ -11,7 +11,8 @@ namespace {
 using detail::Status;
 
 Firebird::IXpbBuilder* connectionBlock(Status& status, const ConnectionParameters& p) {
-    Firebird::IXpbBuilder* dpb = detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    Firebird::IXpbBuilder* dpb =
+        detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&status, isc_dpb_user_name, p.userName.toUtf8().constData());
     if (!p.password.isEmpty())
         dpb->insertString(&status, isc_dpb_password, p.password.toUtf8().constData());
@@ -22,7 +23,9 @@ Firebird::IXpbBuilder* connectionBlock(Status& status, const ConnectionParameter
 
 } // namespace
 
-Attachment::~Attachment() { disconnect(); }
+Attachment::~Attachment() {
+    disconnect();
+}
 
 Firebird::IAttachment* Attachment::handle() const {
     if (!m_handle)
@@ -58,7 +61,8 @@ void Attachment::create(const QString& connectionString, const ConnectionParamet
         Firebird::IXpbBuilder* dpb = connectionBlock(status, parameters);
         dpb->insertInt(&status, isc_dpb_page_size, creation.pageSize);
         if (!creation.defaultCharacterSet.isEmpty())
-            dpb->insertString(&status, isc_dpb_set_db_charset, creation.defaultCharacterSet.toUtf8().constData());
+            dpb->insertString(&status, isc_dpb_set_db_charset,
+                              creation.defaultCharacterSet.toUtf8().constData());
         Firebird::IProvider* provider = detail::master()->getDispatcher();
         Firebird::IAttachment* att = nullptr;
         try {

@@ -5,8 +5,12 @@
 
 namespace brivalo::firebird::detail {
 
-Firebird::IMaster* master() { return Firebird::fb_get_master_interface(); }
-Firebird::IUtil* util() { return master()->getUtilInterface(); }
+Firebird::IMaster* master() {
+    return Firebird::fb_get_master_interface();
+}
+Firebird::IUtil* util() {
+    return master()->getUtilInterface();
+}
 
 Error toError(Firebird::IStatus* status) {
     char buffer[2048];
@@ -25,7 +29,11 @@ namespace {
 const QDate kDayZero(1858, 11, 17);
 }
 
-int encodeDate(const QDate& date) { return int(kDayZero.daysTo(date)); }
-QDate decodeDate(int days) { return kDayZero.addDays(days); }
+int encodeDate(const QDate& date) {
+    return int(kDayZero.daysTo(date));
+}
+QDate decodeDate(int days) {
+    return kDayZero.addDays(days);
+}
 
 } // namespace brivalo::firebird::detail

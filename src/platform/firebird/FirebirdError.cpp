@@ -29,8 +29,8 @@ bool Error::hasCode(long gdsCode) const {
 }
 
 bool Error::isLockConflict() const {
-    return hasCode(kLockConflict) || hasCode(kUpdateConflict) || hasCode(kDeadlock) || hasCode(kLockTimeout) ||
-           m_sqlCode == -913;
+    return hasCode(kLockConflict) || hasCode(kUpdateConflict) || hasCode(kDeadlock) ||
+           hasCode(kLockTimeout) || m_sqlCode == -913;
 }
 
 bool Error::isConnectionFailure() const {

@@ -22,14 +22,18 @@ namespace {
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 
-unsigned baseType(unsigned type) { return type & ~1u; }
+unsigned baseType(unsigned type) {
+    return type & ~1u;
+}
 
 template <typename T> T readAt(const unsigned char* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <typename T> void writeAt(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <typename T> void writeAt(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 QVariant scaled(qint64 value, int scale) {
     if (scale == 0)
@@ -115,8 +119,9 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
     m_values.resize(size_t(m_paramNames.size()));
     const QByteArray text = positional.sql.toUtf8();
     detail::call([&](Status& status) {
-        m_statement = transaction.attachment().handle()->prepare(
-            &status, transaction.handle(), 0, text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_statement =
+            transaction.attachment().handle()->prepare(&status, transaction.handle(), 0, text.constData(), 3,
+                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         m_type = m_statement->getType(&status);
         m_inputDescribed = m_statement->getInputMetadata(&status);
         m_outputMeta = m_statement->getOutputMetadata(&status);
@@ -158,7 +163,9 @@ Statement::~Statement() {
         m_outputMeta->release();
 }
 
-bool Statement::isSelect() const { return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd; }
+bool Statement::isSelect() const {
+    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+}
 
 void Statement::bind(int index, const QVariant& value) {
     if (index < 0 || index >= int(m_values.size()))
@@ -272,7 +279,8 @@ void Statement::buildInputMessage() {
             const unsigned type = baseType(m_inputMeta->getType(&status, i));
             switch (type) {
             case SQL_BLOB: {
-                QByteArray data = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                QByteArray data =
+                    v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
                 writeAt(p, writeBlob(att, m_transaction.handle(), data));
                 break;
             }
@@ -296,7 +304,8 @@ void Statement::buildInputMessage() {
                 break;
             case SQL_TIMESTAMP: {
                 const QDateTime dt = v.toDateTime();
-                ISC_TIMESTAMP ts{detail::encodeDate(dt.date()), ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10};
+                ISC_TIMESTAMP ts{detail::encodeDate(dt.date()),
+                                 ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10};
                 writeAt(p, ts);
                 break;
             }
@@ -346,7 +355,8 @@ bool Statement::fetchAbsolute(int position) {
     if (!m_cursor)
         return false;
     m_hasRow = detail::call([&](Status& status) {
-        return m_cursor->fetchAbsolute(&status, position, m_outputBuffer.data()) == Firebird::IStatus::RESULT_OK;
+        return m_cursor->fetchAbsolute(&status, position, m_outputBuffer.data()) ==
+               Firebird::IStatus::RESULT_OK;
     });
     return m_hasRow;
 }
@@ -387,7 +397,8 @@ bool Statement::isNull(int column) const {
     if (!m_hasRow || column < 0 || column >= columnCount())
         return true;
     return detail::call([&](Status& status) {
-        return *reinterpret_cast<const short*>(m_outputBuffer.data() + m_outputMeta->getNullOffset(&status, unsigned(column))) != 0;
+        return *reinterpret_cast<const short*>(m_outputBuffer.data() +
+                                               m_outputMeta->getNullOffset(&status, unsigned(column))) != 0;
     });
 }
 
@@ -406,7 +417,8 @@ QVariant Statement::value(const QString& name) const {
 
 QVariant Statement::decode(int column) const {
     const ColumnInfo& c = m_columns[size_t(column)];
-    const unsigned offset = detail::call([&](Status& status) { return m_outputMeta->getOffset(&status, unsigned(column)); });
+    const unsigned offset =
+        detail::call([&](Status& status) { return m_outputMeta->getOffset(&status, unsigned(column)); });
     const unsigned char* p = m_outputBuffer.data() + offset;
     switch (baseType(c.sqlType)) {
     case SQL_TEXT: {
@@ -438,10 +450,12 @@ QVariant Statement::decode(int column) const {
         return QTime::fromMSecsSinceStartOfDay(int(readAt<ISC_TIME>(p) / 10));
     case SQL_TIMESTAMP: {
         auto ts = readAt<ISC_TIMESTAMP>(p);
-        return QDateTime(detail::decodeDate(ts.timestamp_date), QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
+        return QDateTime(detail::decodeDate(ts.timestamp_date),
+                         QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
     }
     case SQL_BLOB: {
-        QByteArray data = readBlob(m_transaction.attachment().handle(), m_transaction.handle(), readAt<ISC_QUAD>(p));
+        QByteArray data =
+            readBlob(m_transaction.attachment().handle(), m_transaction.handle(), readAt<ISC_QUAD>(p));
         if (c.subType == 1)
             return QString::fromUtf8(data);
         return data;

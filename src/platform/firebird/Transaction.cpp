@@ -12,10 +12,14 @@ using detail::Status;
 
 TransactionParameters TransactionParameters::fromNames(const QStringList& names) {
     static const std::map<QString, unsigned char> known = {
-        {"isc_tpb_consistency", isc_tpb_consistency}, {"isc_tpb_concurrency", isc_tpb_concurrency},
-        {"isc_tpb_wait", isc_tpb_wait},               {"isc_tpb_nowait", isc_tpb_nowait},
-        {"isc_tpb_read", isc_tpb_read},               {"isc_tpb_write", isc_tpb_write},
-        {"isc_tpb_read_committed", isc_tpb_read_committed}, {"isc_tpb_rec_version", isc_tpb_rec_version},
+        {"isc_tpb_consistency", isc_tpb_consistency},
+        {"isc_tpb_concurrency", isc_tpb_concurrency},
+        {"isc_tpb_wait", isc_tpb_wait},
+        {"isc_tpb_nowait", isc_tpb_nowait},
+        {"isc_tpb_read", isc_tpb_read},
+        {"isc_tpb_write", isc_tpb_write},
+        {"isc_tpb_read_committed", isc_tpb_read_committed},
+        {"isc_tpb_rec_version", isc_tpb_rec_version},
     };
     TransactionParameters p;
     for (const QString& name : names) {
@@ -44,7 +48,8 @@ void Transaction::start() {
     if (m_handle)
         throw Error("transaction already active", 0, 0);
     m_handle = detail::call([&](Status& status) {
-        Firebird::IXpbBuilder* tpb = detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0);
+        Firebird::IXpbBuilder* tpb =
+            detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0);
         for (unsigned char tag : m_parameters.tags())
             tpb->insertTag(&status, tag);
         Firebird::ITransaction* tr = nullptr;
@@ -101,7 +106,9 @@ void Transaction::restart() {
     start();
 }
 
-void Transaction::savepoint(const QString& name) { m_attachment.executeImmediate(*this, "SAVEPOINT " + name); }
+void Transaction::savepoint(const QString& name) {
+    m_attachment.executeImmediate(*this, "SAVEPOINT " + name);
+}
 
 void Transaction::releaseSavepoint(const QString& name) {
     m_attachment.executeImmediate(*this, "RELEASE SAVEPOINT " + name);

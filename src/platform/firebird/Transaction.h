@@ -23,7 +23,9 @@ public:
     /// "isc_tpb_wait", "isc_tpb_read", "isc_tpb_write", "isc_tpb_consistency"; unknown names throw Error.
     static TransactionParameters fromNames(const QStringList& names);
     /// Snapshot isolation without waiting on locks: the windows' own transactions.
-    static TransactionParameters concurrencyNoWait() { return fromNames({"isc_tpb_concurrency", "isc_tpb_nowait"}); }
+    static TransactionParameters concurrencyNoWait() {
+        return fromNames({"isc_tpb_concurrency", "isc_tpb_nowait"});
+    }
 
     const std::vector<unsigned char>& tags() const { return m_tags; }
 

@@ -8,7 +8,9 @@
 namespace brivalo::ini {
 namespace {
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -84,7 +86,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // Insert after the last line of the section, or add the section at the end.
     int last = -1;
     for (size_t j = 0; j < m_lines.size(); ++j)
-        if (sameName(m_lines[j].section, section) && (m_lines[j].header || !m_lines[j].text.trimmed().isEmpty()))
+        if (sameName(m_lines[j].section, section) &&
+            (m_lines[j].header || !m_lines[j].text.trimmed().isEmpty()))
             last = int(j);
     if (last < 0) {
         Line header;

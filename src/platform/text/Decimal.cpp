@@ -87,7 +87,9 @@ Decimal Decimal::fromDouble(double value) {
     return d;
 }
 
-double Decimal::toDouble() const { return double(m_mantissa) / double(pow10(m_scale)); }
+double Decimal::toDouble() const {
+    return double(m_mantissa) / double(pow10(m_scale));
+}
 
 Decimal Decimal::withScale(int scale) const {
     if (scale <= m_scale)
@@ -106,7 +108,9 @@ Decimal Decimal::rounded(int decimals) const {
     return Decimal(q, decimals);
 }
 
-QString Decimal::toString() const { return toString(QChar('.')); }
+QString Decimal::toString() const {
+    return toString(QChar('.'));
+}
 
 QString Decimal::toString(QChar decimalMark) const {
     const bool negative = m_mantissa < 0;
@@ -138,7 +142,9 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     return Decimal(result, scale);
 }
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return a + (-b);
+}
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
     __int128 product = __int128(a.m_mantissa) * b.m_mantissa;

@@ -11,9 +11,15 @@ FormatSettings g_settings;
 
 } // namespace
 
-const FormatSettings& hostFormat() { return g_settings; }
-void setHostFormat(const FormatSettings& settings) { g_settings = settings; }
-void applyHostFormat() { g_settings = FormatSettings(); }
+const FormatSettings& hostFormat() {
+    return g_settings;
+}
+void setHostFormat(const FormatSettings& settings) {
+    g_settings = settings;
+}
+void applyHostFormat() {
+    g_settings = FormatSettings();
+}
 
 QString dateToText(const QDate& date) {
     return date.isValid() ? date.toString(g_settings.shortDateFormat) : QString();

@@ -2,7 +2,9 @@
 
 namespace brivalo::ui {
 
-void ScriptedUserInterface::message(MessageKind kind, const QString& text) { m_shown.push_back({kind, text}); }
+void ScriptedUserInterface::message(MessageKind kind, const QString& text) {
+    m_shown.push_back({kind, text});
+}
 
 bool ScriptedUserInterface::confirm(const QString& text) {
     m_shown.push_back({MessageKind::Confirmation, text});

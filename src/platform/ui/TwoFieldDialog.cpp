@@ -46,15 +46,21 @@ TKivIn2Form::TKivIn2Form(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 }
 
-void TKivIn2Form::setPrompt(const QString& text) { m_label->setText(text); }
+void TKivIn2Form::setPrompt(const QString& text) {
+    m_label->setText(text);
+}
 
 void TKivIn2Form::setValues(const QString& first, const QString& second) {
     m_first->setText(first);
     m_second->setText(second);
 }
 
-QString TKivIn2Form::firstValue() const { return m_first->text(); }
-QString TKivIn2Form::secondValue() const { return m_second->text(); }
+QString TKivIn2Form::firstValue() const {
+    return m_first->text();
+}
+QString TKivIn2Form::secondValue() const {
+    return m_second->text();
+}
 
 void TKivIn2Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -19,9 +19,10 @@ protected:
         path = dir.file("prova.fdb");
         db.create(path, {});
         Transaction ddl(db);
-        db.executeImmediate(ddl, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(40), "
-                                 "IMPORTO DECIMAL(15,2), DATA DATE, ISTANTE TIMESTAMP, NOTE BLOB SUB_TYPE TEXT, "
-                                 "DATI BLOB SUB_TYPE 0, CAMBIO DOUBLE PRECISION, CODICE CHAR(5))");
+        db.executeImmediate(ddl,
+                            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(40), "
+                            "IMPORTO DECIMAL(15,2), DATA DATE, ISTANTE TIMESTAMP, NOTE BLOB SUB_TYPE TEXT, "
+                            "DATI BLOB SUB_TYPE 0, CAMBIO DOUBLE PRECISION, CODICE CHAR(5))");
         ddl.commit();
     }
 
@@ -33,7 +34,8 @@ protected:
 } // namespace
 
 TEST(SqlParameters, NamedMarkersBecomePositionalOutsideLiteralsAndComments) {
-    PositionalSql p = toPositional("SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:Uno AND B=? /* :D */ AND C=:uno");
+    PositionalSql p =
+        toPositional("SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:Uno AND B=? /* :D */ AND C=:uno");
     EXPECT_EQ(p.sql, "SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=? AND B=? /* :D */ AND C=?");
     EXPECT_EQ(p.names, QStringList({"UNO", "", "UNO"}));
 }
@@ -63,7 +65,8 @@ TEST_F(FirebirdTest, ValuesRoundTripThroughBoundParameters) {
     tr.commit();
 
     Transaction rd(db);
-    Statement sel(rd, "SELECT ID, TESTO, IMPORTO, DATA, ISTANTE, NOTE, DATI, CAMBIO, CODICE FROM T ORDER BY ID");
+    Statement sel(rd,
+                  "SELECT ID, TESTO, IMPORTO, DATA, ISTANTE, NOTE, DATI, CAMBIO, CODICE FROM T ORDER BY ID");
     ASSERT_TRUE(sel.next());
     EXPECT_EQ(sel.value("ID").toLongLong(), 1);
     EXPECT_EQ(sel.value("TESTO").toString(), awkward);

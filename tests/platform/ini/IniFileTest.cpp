@@ -27,8 +27,9 @@ TEST(IniFile, ReadsKeysWithoutRegardToCaseAndKeepsTheRestWhenWriting) {
 
     QFile g(path);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(g.readAll(), QByteArray("; commento\r\n[CONFIG]\r\nNome Server = SRV1 \r\nalias=ARCH2\r\n"
-                                      "Lettera Disco Server=D\r\n\r\n[ALTRO]\r\nx=Citt\xE0\r\n[NUOVA]\r\nk=v\r\n"));
+    EXPECT_EQ(g.readAll(),
+              QByteArray("; commento\r\n[CONFIG]\r\nNome Server = SRV1 \r\nalias=ARCH2\r\n"
+                         "Lettera Disco Server=D\r\n\r\n[ALTRO]\r\nx=Citt\xE0\r\n[NUOVA]\r\nk=v\r\n"));
 }
 
 TEST(IniFile, MissingFileReadsEmptyAndIsCreatedOnSave) {
