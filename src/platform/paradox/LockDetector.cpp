@@ -71,7 +71,8 @@ bool LockDetector::osLockHeld(const QString& path) {
 #endif
 }
 
-LockStatus LockDetector::inspect(const TableFiles& files) {
+LockStatus LockDetector::inspect(const TableFiles& given) {
+    const TableFiles files(given.folder(), given.fileName()); // the folder as it is now
     if (const QString own = files.find(".LCK"); !own.isEmpty())
         return {true, QString("file di blocco %1 presente").arg(QFileInfo(own).fileName())};
     const QByteArray name = files.baseName().toUpper().toLatin1();

@@ -30,7 +30,8 @@ constexpr int kMemoLeader = 8;
 struct Layout {
     int headerSize, blockSize, recordSize, fileBlocks;
     explicit Layout(const QByteArray& db)
-        : headerSize(word(db, 2)), blockSize(quint8(db[5]) * 1024), recordSize(word(db, 0)), fileBlocks(word(db, 0x0C)) {}
+        : headerSize(word(db, 2)), blockSize(quint8(db[5]) * 1024), recordSize(word(db, 0)),
+          fileBlocks(word(db, 0x0C)) {}
     int block(int number) const { return headerSize + (number - 1) * blockSize; }
     int record(int number, int slot) const { return block(number) + 6 + slot * recordSize; }
 };
@@ -41,7 +42,8 @@ int recordWithBlob(const QByteArray& db) {
     for (int b = 1; b <= l.fileBlocks; ++b) {
         const int count = (qint16(word(db, l.block(b) + 4)) + l.recordSize) / l.recordSize;
         for (int s = 0; s < count; ++s)
-            if (brivalo::paradox::codec::le32(db.constData() + l.record(b, s) + kMemoOffset + kMemoLeader) != 0)
+            if (brivalo::paradox::codec::le32(db.constData() + l.record(b, s) + kMemoOffset + kMemoLeader) !=
+                0)
                 return l.record(b, s);
     }
     return -1;
@@ -104,7 +106,8 @@ TEST(ParadoxDamaged, EveryDamageEndsInTheDamagedTableError) {
         {"last byte missing", ".DB", true, [](QByteArray& b) { b.chop(1); }},
         {"header size too small", ".DB", true, [](QByteArray& b) { putWord(b, 2, 0x20); }},
         {"header size beyond the file", ".DB", true, [](QByteArray& b) { putWord(b, 2, 0xF000); }},
-        {"header size off by a block", ".DB", true, [&](QByteArray& b) { putWord(b, 2, l.headerSize + 2048); }},
+        {"header size off by a block", ".DB", true,
+         [&](QByteArray& b) { putWord(b, 2, l.headerSize + 2048); }},
         {"record size off by one", ".DB", true, [&](QByteArray& b) { putWord(b, 0, l.recordSize + 1); }},
         {"no fields", ".DB", true, [](QByteArray& b) { putWord(b, 0x21, 0); }},
         {"300 fields", ".DB", true, [](QByteArray& b) { putWord(b, 0x21, 300); }},
@@ -115,16 +118,21 @@ TEST(ParadoxDamaged, EveryDamageEndsInTheDamagedTableError) {
         {"one record more than the data", ".DB", true, [](QByteArray& b) { putLong(b, 6, word(b, 6) + 1); }},
         {"huge record count", ".DB", true, [](QByteArray& b) { putLong(b, 6, 0x7FFFFFFF); }},
         {"negative record count", ".DB", true, [](QByteArray& b) { putLong(b, 6, 0x80000001); }},
-        {"more blocks than the file", ".DB", true, [&](QByteArray& b) { putWord(b, 0x0C, l.fileBlocks + 10); }},
+        {"more blocks than the file", ".DB", true,
+         [&](QByteArray& b) { putWord(b, 0x0C, l.fileBlocks + 10); }},
         {"chain loops back", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(3), 2); }},
         {"block points to itself", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(1), 1); }},
-        {"block points past the end", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(2), l.fileBlocks + 5); }},
+        {"block points past the end", ".DB", true,
+         [&](QByteArray& b) { putWord(b, l.block(2), l.fileBlocks + 5); }},
         {"block points to block 65535", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(2), 0xFFFF); }},
         {"wrong back link", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(2) + 2, 5); }},
-        {"block data larger than a block", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(1) + 4, 0x7000); }},
-        {"block data not whole records", ".DB", true, [&](QByteArray& b) { putWord(b, l.block(1) + 4, l.recordSize + 3); }},
+        {"block data larger than a block", ".DB", true,
+         [&](QByteArray& b) { putWord(b, l.block(1) + 4, 0x7000); }},
+        {"block data not whole records", ".DB", true,
+         [&](QByteArray& b) { putWord(b, l.block(1) + 4, l.recordSize + 3); }},
         {"no first block", ".DB", true, [](QByteArray& b) { putWord(b, 0x0E, 0); }},
-        {"first block beyond the file", ".DB", true, [&](QByteArray& b) { putWord(b, 0x0E, l.fileBlocks + 1); }},
+        {"first block beyond the file", ".DB", true,
+         [&](QByteArray& b) { putWord(b, 0x0E, l.fileBlocks + 1); }},
         {"encrypted", ".DB", true, [](QByteArray& b) { putLong(b, 0x5C, 0x12345678); }},
         {"unknown version", ".DB", true, [](QByteArray& b) { b[0x39] = 0x30; }},
         {"field names without end", ".DB", true,
@@ -146,7 +154,10 @@ TEST(ParadoxDamaged, EveryDamageEndsInTheDamagedTableError) {
         {"memo slot out of the table", ".DB", false,
          [&](QByteArray& b) { b[withBlob + kMemoOffset + kMemoLeader] = 0x50; }},
         {"memo length not the .MB's", ".DB", false,
-         [&](QByteArray& b) { b[withBlob + kMemoOffset + kMemoLeader + 4] = char(b[withBlob + kMemoOffset + kMemoLeader + 4] + 1); }},
+         [&](QByteArray& b) {
+             b[withBlob + kMemoOffset + kMemoLeader + 4] =
+                 char(b[withBlob + kMemoOffset + kMemoLeader + 4] + 1);
+         }},
         {"memo longer than its leader without pointer", ".DB", false,
          [&](QByteArray& b) { putLong(b, withBlob + kMemoOffset + kMemoLeader, 0); }},
         {".MB header not a header", ".MB", false, [](QByteArray& b) { b[0] = 7; }},
@@ -198,7 +209,8 @@ TEST(ParadoxDamaged, EveryDamageEndsInTheDamagedTableError) {
         const auto error = readEverything(dir.path(), openFailed);
         return error ? error->userMessage() + " / " + error->detail() : QString("no error");
     }();
-    EXPECT_TRUE(missingMemo.startsWith("La tabella PNOTA.DB è danneggiata o non leggibile")) << missingMemo.toStdString();
+    EXPECT_TRUE(missingMemo.startsWith("La tabella PNOTA.DB è danneggiata o non leggibile"))
+        << missingMemo.toStdString();
 }
 
 TEST(ParadoxDamaged, ImpossibleValuesOfOtherTypesAreDamage) {

@@ -42,14 +42,17 @@ QList<Line> linesOf(const QList<Record>& records) {
     return lines;
 }
 
-bool operator==(const Line& a, const Line& b) { return a.registration == b.registration && a.line == b.line; }
+bool operator==(const Line& a, const Line& b) {
+    return a.registration == b.registration && a.line == b.line;
+}
 
 // The rows of a secondary range as an index gives them: by date, equal dates in key order.
 QList<int> expectedByDate(const QList<Record>& all, const QVariant& low, const QVariant& high) {
     QList<Record> kept;
     for (const Record& r : all) {
         const QDate d = r.value(1).toDate();
-        if ((low.isValid() && (!d.isValid() || d < low.toDate())) || (high.isValid() && d.isValid() && d > high.toDate()))
+        if ((low.isValid() && (!d.isValid() || d < low.toDate())) ||
+            (high.isValid() && d.isValid() && d > high.toDate()))
             continue;
         kept.append(r);
     }
@@ -78,9 +81,9 @@ TEST(ParadoxIndex, PrimaryRangesAndLookupsAgreeWithAFullScan) {
 
         struct Case {
             int low, high;
-        } cases[] = {{1, 1},       {2, 2},          {100, 400},   {400, 100}, {-50, 0},
-                     {-50, 10},    {8990, 20000},   {9000, 9000}, {1, 8998},  {-100000, 100000},
-                     {4000, 4002}, {2147483, 2147483}};
+        } cases[] = {
+            {1, 1},        {2, 2},       {100, 400}, {400, 100},        {-50, 0},     {-50, 10},
+            {8990, 20000}, {9000, 9000}, {1, 8998},  {-100000, 100000}, {4000, 4002}, {2147483, 2147483}};
         std::mt19937 random(3);
         std::vector<Case> all_cases(std::begin(cases), std::end(cases));
         for (int i = 0; i < 40; ++i) {
@@ -153,10 +156,16 @@ TEST(ParadoxIndex, SecondaryRangesFollowTheIndexOrderWithOrWithoutItsFiles) {
     const QDate first(2023, 1, 1);
     struct Case {
         QVariant low, high;
-    } cases[] = {{first, first.addDays(59)}, {first.addDays(10), first.addDays(10)}, {first.addDays(5), first.addDays(20)},
-                 {first.addDays(30), first.addDays(29)}, {QDate(2000, 1, 1), QDate(2022, 12, 31)},
-                 {QDate(2023, 3, 2), QDate(2030, 1, 1)}, {QDate(1, 1, 1), QDate(9999, 12, 31)}, {QVariant(), first.addDays(3)},
-                 {first.addDays(50), QVariant()}, {QVariant(), QVariant()}};
+    } cases[] = {{first, first.addDays(59)},
+                 {first.addDays(10), first.addDays(10)},
+                 {first.addDays(5), first.addDays(20)},
+                 {first.addDays(30), first.addDays(29)},
+                 {QDate(2000, 1, 1), QDate(2022, 12, 31)},
+                 {QDate(2023, 3, 2), QDate(2030, 1, 1)},
+                 {QDate(1, 1, 1), QDate(9999, 12, 31)},
+                 {QVariant(), first.addDays(3)},
+                 {first.addDays(50), QVariant()},
+                 {QVariant(), QVariant()}};
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             ASSERT_TRUE(QFile::remove(dir.file("PNOTA.X02")));
@@ -251,9 +260,11 @@ TEST(ParadoxIndex, AnotherSortOrderForAlphaKeysUsesTheMemoryIndex) {
             options.sortOrderId = "intl";
             options.sortOrderCode = 0xB7;
         }
-        TableWriter writer(dir.path(), "CLIENTI.DB", {Field::alpha("Codice", 8), Field::alpha("RagSoc", 40)}, options);
+        TableWriter writer(dir.path(), "CLIENTI.DB", {Field::alpha("Codice", 8), Field::alpha("RagSoc", 40)},
+                           options);
         for (int i = 0; i < 700; ++i)
-            writer.append({QString("C%1").arg(i * 7 % 1000, 4, 10, QChar('0')), QString("Cliente %1").arg(i)});
+            writer.append(
+                {QString("C%1").arg(i * 7 % 1000, 4, 10, QChar('0')), QString("Cliente %1").arg(i)});
         writer.finish();
         ParadoxTable table = ParadoxTable::open(dir.path(), "CLIENTI.DB");
         const auto found = table.findByKey({"C0014"});
@@ -264,7 +275,8 @@ TEST(ParadoxIndex, AnotherSortOrderForAlphaKeysUsesTheMemoryIndex) {
         for (int i = 0; i < 700; ++i)
             codes.insert(i * 7 % 1000);
         for (int code = 0; code < 1000; code += 37)
-            EXPECT_EQ(table.findByKey({QString("C%1").arg(code, 4, 10, QChar('0'))}).has_value(), codes.contains(code));
+            EXPECT_EQ(table.findByKey({QString("C%1").arg(code, 4, 10, QChar('0'))}).has_value(),
+                      codes.contains(code));
         QStringList expected;
         for (int code = 100; code <= 199; ++code)
             if (codes.contains(code))

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 // Qt keeps some allocations until the process ends; only leaks of this code matter here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libQt6\nleak:libfontconfig\nleak:libglib\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6\nleak:libfontconfig\nleak:libglib\n";
+}
 
 using namespace brivalo::paradox;
 using namespace brivalo::paradox::testing;
@@ -73,12 +75,14 @@ void mutate(QByteArray& bytes, std::mt19937& random) {
             break;
         case 5: { // a slice copied elsewhere
             const qsizetype from = pick(bytes.size()), to = pick(bytes.size());
-            const qsizetype n = std::min<qsizetype>({qsizetype(1 + random() % 64), bytes.size() - from, bytes.size() - to});
+            const qsizetype n =
+                std::min<qsizetype>({qsizetype(1 + random() % 64), bytes.size() - from, bytes.size() - to});
             bytes.replace(to, n, bytes.mid(from, n));
             break;
         }
         default: // a run of equal bytes
-            for (qsizetype at = pick(bytes.size()), n = 1 + random() % 16; n > 0 && at < bytes.size(); --n, ++at)
+            for (qsizetype at = pick(bytes.size()), n = 1 + random() % 16; n > 0 && at < bytes.size();
+                 --n, ++at)
                 bytes[at] = char(0xFF);
             break;
         }
@@ -109,10 +113,13 @@ template <typename Fn> bool attempt(Fn&& fn, bool lookup, int& errors, const cha
 
 // The run rewrites a file thousands of times: a memory file system keeps that from waiting
 // on the disk when there is one.
-QString scratchFolder() { return QFileInfo("/dev/shm").isWritable() ? "/dev/shm" : QDir::tempPath(); }
+QString scratchFolder() {
+    return QFileInfo("/dev/shm").isWritable() ? "/dev/shm" : QDir::tempPath();
+}
 
 TEST(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
-    QTemporaryDir journal(scratchFolder() + "/brivalo-mutation-XXXXXX"), types(scratchFolder() + "/brivalo-mutation-XXXXXX");
+    QTemporaryDir journal(scratchFolder() + "/brivalo-mutation-XXXXXX"),
+        types(scratchFolder() + "/brivalo-mutation-XXXXXX");
     ASSERT_TRUE(journal.isValid() && types.isValid());
     writeJournal(journal.path(), 120, 31);
     writeAllTypesTable(types.path(), "TUTTI.DB", 1024);
@@ -147,8 +154,8 @@ TEST(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
         subject.changed = target->first;
 
         std::optional<ParadoxTable> table;
-        if (!attempt([&] { table.emplace(ParadoxTable::open(subject.folder, subject.table)); }, false, errors, "open",
-                     iteration))
+        if (!attempt([&] { table.emplace(ParadoxTable::open(subject.folder, subject.table)); }, false, errors,
+                     "open", iteration))
             continue;
         const bool scanned = attempt(
             [&] {
@@ -159,11 +166,12 @@ TEST(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
             },
             false, errors, "scan", iteration);
         const int low = int(random() % 400) - 20;
-        attempt([&] { table->primaryRange({low}, {low + int(random() % 200)}); }, true, errors, "range", iteration);
+        attempt([&] { table->primaryRange({low}, {low + int(random() % 200)}); }, true, errors, "range",
+                iteration);
         attempt([&] { table->findByKey({low}); }, true, errors, "key", iteration);
         if (which == 0)
-            attempt([&] { table->secondaryRange("DataRegistrazione", QDate(2023, 1, 5), QDate(2023, 2, 5)); }, true,
-                    errors, "secondary", iteration);
+            attempt([&] { table->secondaryRange("DataRegistrazione", QDate(2023, 1, 5), QDate(2023, 2, 5)); },
+                    true, errors, "secondary", iteration);
         if (attempt([&] { table->check(); }, false, errors, "check", iteration) && scanned)
             ++readable;
     }

@@ -11,12 +11,23 @@
 namespace brivalo::paradox::testing {
 
 QList<Field> allTypeFields() {
-    return {Field::longInt("Id"),          Field::alpha("Testo", 255),    Field::date("Data"),
-            Field::shortInt("Breve"),      Field::longInt("Lungo"),       Field::number("Numero"),
-            Field::currency("Importo"),    Field::logical("Flag"),        Field::memo("Nota", 10),
-            Field::blob("Dati", 4),        Field::time("Ora"),            Field::timestamp("Momento"),
-            Field::autoIncrement("Contatore"), Field::bcd("Preciso", 4),  Field::bytes("Grezzo", 6),
-            {"Formattato", FieldType::FormattedMemo, 5}, {"Immagine", FieldType::Graphic, 0},
+    return {Field::longInt("Id"),
+            Field::alpha("Testo", 255),
+            Field::date("Data"),
+            Field::shortInt("Breve"),
+            Field::longInt("Lungo"),
+            Field::number("Numero"),
+            Field::currency("Importo"),
+            Field::logical("Flag"),
+            Field::memo("Nota", 10),
+            Field::blob("Dati", 4),
+            Field::time("Ora"),
+            Field::timestamp("Momento"),
+            Field::autoIncrement("Contatore"),
+            Field::bcd("Preciso", 4),
+            Field::bytes("Grezzo", 6),
+            {"Formattato", FieldType::FormattedMemo, 5},
+            {"Immagine", FieldType::Graphic, 0},
             {"Oggetto", FieldType::Ole, 0}};
 }
 
@@ -38,23 +49,23 @@ QList<QVariantList> allTypeRows() {
     QVariant empty;
     return {
         // every field but the key empty; the autoincrement then gets the next number (1)
-        {1, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty, 1, empty, empty, empty,
-         empty, empty},
+        {1, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty, 1, empty, empty,
+         empty, empty, empty},
         {2, long255, QDate(1, 1, 1), -32767, -2147483647, -1.5e300, -1234.56, false, QString("breve"),
          QByteArray("\x01\x00\x02", 3), QTime(0, 0, 0, 0), dt(1, 1, 1, 0, 0, 0, 0), 7,
          QVariant::fromValue(*Decimal::parse("-12345.6789")), QByteArray("\x01\x02\x03\x04\x05\x06", 6),
          QByteArray("{\\rtf1}"), QByteArray("GIF89a", 6), QByteArray("\x00\x01", 2)},
         {3, accented, QDate(9999, 12, 31), 32767, 2147483647, 0.1, 0.01, true, mediumMemo, bigBlob,
-         QTime(23, 59, 59, 999), dt(9999, 12, 31, 23, 59, 59, 999), 8, QVariant::fromValue(*Decimal::parse("0.0001")),
-         QByteArray("\x00\x00\x07\x00\x00\x09", 6), QByteArray("x").repeated(3000), bigBlob.left(100),
-         bigBlob.left(5000)},
+         QTime(23, 59, 59, 999), dt(9999, 12, 31, 23, 59, 59, 999), 8,
+         QVariant::fromValue(*Decimal::parse("0.0001")), QByteArray("\x00\x00\x07\x00\x00\x09", 6),
+         QByteArray("x").repeated(3000), bigBlob.left(100), bigBlob.left(5000)},
         {4, QString("l'IVA"), QDate(2024, 2, 29), 0, 0, 0.0, -0.5, false, longMemo, QByteArray("abcd"),
-         QTime(12, 30, 0, 0), dt(2024, 2, 29, 12, 30, 15, 250), 9, QVariant::fromValue(*Decimal::parse("0.0000")),
-         empty, empty, empty, empty},
+         QTime(12, 30, 0, 0), dt(2024, 2, 29, 12, 30, 15, 250), 9,
+         QVariant::fromValue(*Decimal::parse("0.0000")), empty, empty, empty, empty},
         {5, QString("A"), QDate(1582, 10, 4), -1, -1, -0.001, 99999999.99, true, QString("1234567890"),
          QByteArray("12345"), QTime(0, 0, 0, 1), dt(1970, 1, 1, 0, 0, 0, 0), 10,
-         QVariant::fromValue(*Decimal::parse("99999999999999.9999")), QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF", 6),
-         QByteArray("abcde"), QByteArray("123456"), empty},
+         QVariant::fromValue(*Decimal::parse("99999999999999.9999")),
+         QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF", 6), QByteArray("abcde"), QByteArray("123456"), empty},
     };
 }
 
@@ -109,8 +120,9 @@ void writeJournalLines(const QString& folder, int registrations, unsigned seed) 
     options.keyFieldCount = 2;
     options.blockSize = 1024;
     TableWriter writer(folder, "PNOTAMOV.DB",
-                       {Field::longInt("CodiceRegistrazione"), Field::shortInt("NRiga"), Field::alpha("Conto", 10),
-                        Field::alpha("DareAvere", 1), Field::currency("Imponibile"), Field::alpha("CodiceIva", 5)},
+                       {Field::longInt("CodiceRegistrazione"), Field::shortInt("NRiga"),
+                        Field::alpha("Conto", 10), Field::alpha("DareAvere", 1),
+                        Field::currency("Imponibile"), Field::alpha("CodiceIva", 5)},
                        options);
     for (int reg = registrations; reg >= 1; --reg) {
         const int lines = int(random() % 5);
@@ -139,6 +151,8 @@ void putWord(QByteArray& bytes, int offset, int value) {
     bytes[offset + 1] = char((value >> 8) & 0xFF);
 }
 
-int word(const QByteArray& bytes, int offset) { return quint8(bytes[offset]) | (quint8(bytes[offset + 1]) << 8); }
+int word(const QByteArray& bytes, int offset) {
+    return quint8(bytes[offset]) | (quint8(bytes[offset + 1]) << 8);
+}
 
 } // namespace brivalo::paradox::testing

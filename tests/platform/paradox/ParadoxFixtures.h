@@ -23,7 +23,8 @@ void writeAllTypesTable(const QString& folder, const QString& fileName = "TUTTI.
 /// A journal like the host's PNOTA.DB: key CodiceInterno, a secondary index on
 /// DataRegistrazione (dates with many repeats and some empty), text, money and a memo.
 /// Deterministic for a seed.
-void writeJournal(const QString& folder, int rows, unsigned seed, bool secondaryIndex = true, int blockSize = 1024);
+void writeJournal(const QString& folder, int rows, unsigned seed, bool secondaryIndex = true,
+                  int blockSize = 1024);
 /// Journal lines like PNOTAMOV.DB: key (CodiceRegistrazione, NRiga).
 void writeJournalLines(const QString& folder, int registrations, unsigned seed);
 

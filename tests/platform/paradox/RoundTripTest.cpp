@@ -40,7 +40,8 @@ QVariant expectedValue(const Field& f, const QVariant& written) {
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.metaType() == QMetaType::fromType<Decimal>() && b.metaType() == QMetaType::fromType<Decimal>())
-        return a.value<Decimal>() == b.value<Decimal>() && a.value<Decimal>().scale() == b.value<Decimal>().scale();
+        return a.value<Decimal>() == b.value<Decimal>() &&
+               a.value<Decimal>().scale() == b.value<Decimal>().scale();
     return a.metaType() == b.metaType() && a == b;
 }
 
@@ -150,7 +151,8 @@ TEST(ParadoxRoundTrip, HostFormFolderAndMissingTable) {
         FAIL() << "a missing table must be reported";
     } catch (const ParadoxError& e) {
         EXPECT_EQ(e.kind(), ParadoxError::Kind::Missing);
-        EXPECT_TRUE(e.userMessage().startsWith("La tabella PNOTA.DB non è stata trovata")) << e.userMessage().toStdString();
+        EXPECT_TRUE(e.userMessage().startsWith("La tabella PNOTA.DB non è stata trovata"))
+            << e.userMessage().toStdString();
     }
     for (const char* bad : {"../TUTTI.DB", "SUB/TUTTI.DB", "TUTTI.TXT", ""})
         EXPECT_THROW(ParadoxTable::open(dir.path(), bad), ParadoxError) << bad;
@@ -158,14 +160,20 @@ TEST(ParadoxRoundTrip, HostFormFolderAndMissingTable) {
 
 TEST(ParadoxRoundTrip, ValuesThatDoNotFitAreRefusedNotCut) {
     TempDir dir;
-    TableWriter writer(dir.path(), "T.DB",
-                       {Field::alpha("Codice", 3), Field::shortInt("Breve"), Field::date("Data"), Field::memo("Nota", 2)},
-                       {});
+    TableWriter writer(
+        dir.path(), "T.DB",
+        {Field::alpha("Codice", 3), Field::shortInt("Breve"), Field::date("Data"), Field::memo("Nota", 2)},
+        {});
     struct Case {
         int field;
         QVariant value;
-    } cases[] = {{0, QString("ABCD")},          {0, QString::fromUtf8("☃")}, {1, 32768}, {1, -32768},
-                 {1, QString("x")},             {2, QString("2024-01-01")}, {2, QDate(10000, 1, 1)},
+    } cases[] = {{0, QString("ABCD")},
+                 {0, QString::fromUtf8("☃")},
+                 {1, 32768},
+                 {1, -32768},
+                 {1, QString("x")},
+                 {2, QString("2024-01-01")},
+                 {2, QDate(10000, 1, 1)},
                  {3, QString::fromUtf8("日本")}};
     for (const Case& c : cases) {
         try {
