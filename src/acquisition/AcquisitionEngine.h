@@ -1,0 +1,101 @@
+#pragma once
+// The acquisition window's work without the window: what it does when it opens (the
+// period of the host's journal, the upgrade of PNOTA.CAMBIO, whether the host keeps
+// customers and suppliers itself), the preliminary checks, and the actions of its buttons
+// (checks, one or more runs, the message at the end). The form collects the dates and
+// check boxes, calls these, and shows the log and progress through the sinks it passes.
+//
+// The message at the end tells the truth about the whole action: "Elaborazione completata"
+// only when nothing failed; otherwise how many registrations, customers or suppliers could
+// not be written, and where the log is; when a run had to stop, why, and that what it
+// acquired is kept and a new run completes it. "Acquisisci Tutto" goes on to customers and
+// suppliers after a journal run with failed registrations (those of the acquired ones are
+// needed by the lists all the same, and the next run brings the rest), but not after a
+// journal run that had to stop (a lock or a lost connection would stop them too).
+
+#include "acquisition/AcquisitionLog.h"
+#include "acquisition/AcquisitionParameters.h"
+#include "acquisition/CounterpartAcquisition.h"
+#include "acquisition/JournalAcquisition.h"
+#include "acquisition/RunContext.h"
+#include "platform/ui/UserInterface.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace brivalo::firebird {
+class Transaction;
+}
+
+namespace brivalo::acquisition {
+
+/// The first and last registration date of the host's journal, as the table gives them as text.
+struct JournalPeriod {
+    QString dataIniziale;
+    QString dataFinale;
+};
+
+/// What one button did.
+struct ActionOutcome {
+    bool ran = false; ///< false when a check or the confirmation stopped it
+    std::optional<JournalResult> journal;
+    std::optional<CounterpartResult> customers;
+    std::optional<CounterpartResult> suppliers;
+
+    bool hasFailures() const;
+    bool stopped() const;
+};
+
+class AcquisitionEngine {
+public:
+    AcquisitionEngine(firebird::Transaction& transaction, AcquisitionParameters parameters,
+                      ui::UserInterface& ui, AcquisitionLog& log, ui::ProgressSink& progress,
+                      const environment::TechnicalLog* technicalLog = nullptr,
+                      CommitPolicy commitPolicy = {});
+
+    const AcquisitionParameters& parameters() const { return m_parameters; }
+    void setCommitPolicy(CommitPolicy policy) { m_context.commitPolicy = policy; }
+
+    // ---- opening the window ---------------------------------------------------------
+    /// MIN and MAX of DataRegistrazione of "PNOTA.DB"; nothing (and the reason) when it cannot be read.
+    std::optional<JournalPeriod> PeriodoPrimaNota(QString* problem = nullptr) const;
+    /// Turns PNOTA.CAMBIO into DECIMAL(15,3) when it is not a scaled decimal, with the
+    /// warning before and the error message when the change fails.
+    void AggiornaCampoCambio();
+    /// Whether "INIPXFB.DB" says that the host keeps customers and suppliers in the archive
+    /// (CliForFB "1"); any problem reading it answers false.
+    bool CliForGestitiInArchivio() const;
+
+    // ---- the runs ------------------------------------------------------------------
+    /// Clears the memo, deletes the log file, checks the dates, the working folder and the
+    /// archive, and asks "Procedere con l'acquisizione?". False stops the action.
+    bool ControlliPreliminari(const QString& dataIniziale, const QString& dataFinale);
+
+    /// ButtonAcqPrimaNota (WithChecks) and ButtonAcqPNotaNoCliFor (WithoutCliForChecks).
+    ActionOutcome AcquisisciPrimaNota(const QString& dataIniziale, const QString& dataFinale,
+                                      JournalMode mode);
+    /// ButtonAcqCli.
+    ActionOutcome AcquisisciClienti(const QString& dataIniziale, const QString& dataFinale,
+                                    const CounterpartOptions& options);
+    /// ButtonAcqFor.
+    ActionOutcome AcquisisciFornitori(const QString& dataIniziale, const QString& dataFinale,
+                                      const CounterpartOptions& options);
+    /// ButtonAcquisisci: journal, then customers and suppliers.
+    ActionOutcome AcquisisciTutto(const QString& dataIniziale, const QString& dataFinale,
+                                  const CounterpartOptions& options);
+
+    /// The message at the end of an action (see the class comment).
+    void MessaggioFinale(const ActionOutcome& outcome);
+
+private:
+    void endRun();
+
+    firebird::Transaction& m_transaction;
+    AcquisitionParameters m_parameters;
+    ui::UserInterface& m_ui;
+    AcquisitionLog& m_log;
+    RunContext m_context;
+};
+
+} // namespace brivalo::acquisition

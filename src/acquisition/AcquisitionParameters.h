@@ -1,0 +1,41 @@
+#pragma once
+// The values the acquisition window works with, as the launch put them into the
+// environment's parameter store, plus the foreign list read from the company settings.
+
+#include <QString>
+#include <QStringList>
+
+namespace brivalo::environment {
+class TTabXForm;
+}
+
+namespace brivalo::acquisition {
+
+struct AcquisitionParameters {
+    QString archivio;          // path of the archive file (host form)
+    QString directoryDiLavoro; // the host's working folder, ending with a backslash (host form)
+    QString binDir;            // the host's program folder
+    QString logAcquisizioni;   // BinDir + "Log\Acquisizioni.txt"
+    QString abilitaAcqNoCliFor;
+    QString causale1;
+    QString causale2;
+    QString convNull;
+    QString riconoscimentoCli;
+    QString siglaCli;
+    QString riconoscimentoFor;
+    QString siglaFor;
+    QString siglaFor2;
+    /// The country codes of RifCliForBL (see splitForeignList).
+    QStringList foreignList;
+
+    /// Reads the store entries of the window and the memo setting RifCliForBL of the archive.
+    static AcquisitionParameters fromEnvironment(environment::TTabXForm& environment);
+
+    /// "US;CH, SM" -> {"US", "CH", "SM"}: ";" counts as ",", blanks also separate, empty items go.
+    static QStringList splitForeignList(const QString& rifCliForBL);
+
+    /// The working folder with a trailing backslash.
+    QString workingFolder() const;
+};
+
+} // namespace brivalo::acquisition

@@ -1,0 +1,67 @@
+#pragma once
+// The lookups an acquisition makes on the archive before writing: is a registration
+// (date and number) already in PNOTA, is a customer or supplier code already in CLIENTI
+// or FORNITO and with which identity. When the archive has an index that serves the
+// lookup, each one is a prepared, bound SELECT; when it has none (the host's archives
+// need not have one), the rows of the range or table are read once into memory and the
+// rows written by the run are added, so a run never scans a table per row.
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace brivalo::firebird {
+class Transaction;
+class Statement;
+} // namespace brivalo::firebird
+
+namespace brivalo::acquisition {
+
+/// Whether `table` has an active index whose first column is `column` (names upper case).
+bool hasIndexLeadingWith(firebird::Transaction& transaction, const QString& table, const QString& column);
+
+class ExistingRegistrations {
+public:
+    /// Prepares the lookup for registrations dated from `from` to `to`; throws firebird::Error.
+    ExistingRegistrations(firebird::Transaction& transaction, const QDate& from, const QDate& to);
+    ~ExistingRegistrations();
+
+    /// Whether PNOTA holds a row with this date and number (an empty number matches nothing).
+    bool contains(const QDate& date, const QString& number);
+    /// A registration the run wrote (and that stays written).
+    void add(const QDate& date, const QString& number);
+    bool usesIndex() const { return m_statement != nullptr; }
+
+private:
+    static QString key(const QDate& date, const QString& number);
+
+    std::unique_ptr<firebird::Statement> m_statement;
+    QSet<QString> m_known;
+};
+
+struct ArchivedIdentity {
+    QString pi;
+    QString cf;
+    QString piEstera;
+};
+
+class ExistingCounterparts {
+public:
+    /// `table` is "CLIENTI" or "FORNITO". Throws firebird::Error.
+    ExistingCounterparts(firebird::Transaction& transaction, const QString& table);
+    ~ExistingCounterparts();
+
+    /// The PI, CF and PIESTERA of the archive's row with this code (NULL as ""), or nothing.
+    std::optional<ArchivedIdentity> find(const QString& code);
+    void add(const QString& code, const ArchivedIdentity& identity);
+    bool usesIndex() const { return m_statement != nullptr; }
+
+private:
+    std::unique_ptr<firebird::Statement> m_statement;
+    QHash<QString, ArchivedIdentity> m_known;
+};
+
+} // namespace brivalo::acquisition

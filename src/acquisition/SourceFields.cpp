@@ -1,0 +1,93 @@
+#include "acquisition/SourceFields.h"
+
+#include "acquisition/AcquisitionError.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/text/HostFormat.h"
+
+namespace brivalo::acquisition {
+
+SourceFields::SourceFields(const paradox::ParadoxTable& table, const ArchiveTable& archive,
+                           const QStringList& filledByCaller)
+    : m_archive(archive) {
+    m_fields.reserve(archive.columns.size());
+    for (const ArchiveColumn& column : archive.columns) {
+        if (column.kind == ValueKind::Fixed || column.sourceField.isEmpty() ||
+            filledByCaller.contains(column.name, Qt::CaseInsensitive)) {
+            m_fields.push_back(-1);
+            continue;
+        }
+        m_fields.push_back(requireField(table, column.sourceField));
+    }
+}
+
+int SourceFields::requireField(const paradox::ParadoxTable& table, const QString& name) {
+    const int index = table.fieldIndex(name);
+    if (index < 0)
+        throw AcquisitionError("Il campo " + name + " non è presente nella tabella " + table.fileName(),
+                               "campo " + name + " assente in " + table.filePath());
+    return index;
+}
+
+int SourceFields::fieldOf(const QString& column) const {
+    for (size_t i = 0; i < m_archive.columns.size(); ++i)
+        if (m_archive.columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return m_fields[i];
+    return -1;
+}
+
+QVariantList SourceFields::storedValues(const paradox::RecordView& record) const {
+    QVariantList values;
+    values.reserve(qsizetype(m_fields.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        values << (m_fields[i] < 0 ? QVariant()
+                                   : storedValue(m_archive.columns[i].kind, record.value(m_fields[i])));
+    return values;
+}
+
+QVariantList SourceFields::storedValues(const paradox::Record& record) const {
+    QVariantList values;
+    values.reserve(qsizetype(m_fields.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        values << (m_fields[i] < 0 ? QVariant()
+                                   : storedValue(m_archive.columns[i].kind, record.value(m_fields[i])));
+    return values;
+}
+
+std::optional<QVariant> paradoxKeyValue(const paradox::Field& field, const QVariant& value) {
+    using paradox::FieldType;
+    switch (field.type) {
+    case FieldType::Alpha:
+        return QVariant(text::valueToText(value));
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement: {
+        bool ok = false;
+        const qlonglong n = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                 : value.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(int(n));
+    }
+    case FieldType::Number:
+    case FieldType::Currency: {
+        bool ok = false;
+        const double d = value.typeId() == QMetaType::QString
+                             ? QString(value.toString()).replace(',', '.').trimmed().toDouble(&ok)
+                             : value.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(d);
+    }
+    case FieldType::Date: {
+        const QDate d =
+            value.typeId() == QMetaType::QDate ? value.toDate() : text::textToDate(value.toString());
+        if (!d.isValid())
+            return std::nullopt;
+        return QVariant(d);
+    }
+    default:
+        return value;
+    }
+}
+
+} // namespace brivalo::acquisition

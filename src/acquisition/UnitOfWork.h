@@ -1,0 +1,55 @@
+#pragma once
+// One unit of work of a run (a registration with its lines, a customer) inside the
+// run's transaction: a savepoint taken before its first write, released when all its
+// writes succeeded, rolled back when one failed, so that a unit is in the archive whole
+// or not at all while the transaction goes on with the others.
+
+#include <QString>
+#include <stdexcept>
+
+namespace brivalo::firebird {
+class Transaction;
+class Error;
+} // namespace brivalo::firebird
+
+namespace brivalo::acquisition {
+
+/// Thrown to stop a run: an Italian text for the user, the technical cause, and whether
+/// the transaction may still hold part of a unit (then nothing pending may be committed).
+class StopRun : public std::runtime_error {
+public:
+    StopRun(const QString& userMessage, const QString& technical, bool unitOpen = false)
+        : std::runtime_error(technical.toStdString()), m_userMessage(userMessage), m_technical(technical),
+          m_unitOpen(unitOpen) {}
+    const QString& userMessage() const { return m_userMessage; }
+    const QString& technical() const { return m_technical; }
+    bool unitOpen() const { return m_unitOpen; }
+
+private:
+    QString m_userMessage;
+    QString m_technical;
+    bool m_unitOpen;
+};
+
+/// Whether a database error means the run cannot go on: another user holds a lock, or
+/// the archive can no longer be reached.
+bool isRunStopping(const firebird::Error& error);
+
+class UnitOfWork {
+public:
+    explicit UnitOfWork(firebird::Transaction& transaction) : m_transaction(transaction) {}
+
+    /// Takes the savepoint. Throws StopRun when it cannot be taken.
+    void begin();
+    /// Releases the savepoint: the unit stays in the transaction. Throws StopRun.
+    void commit();
+    /// Undoes the unit's writes after `cause`. Throws StopRun (unit open) when the undo fails.
+    void rollback(const firebird::Error& cause);
+    bool isOpen() const { return m_open; }
+
+private:
+    firebird::Transaction& m_transaction;
+    bool m_open = false;
+};
+
+} // namespace brivalo::acquisition
