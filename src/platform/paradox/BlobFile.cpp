@@ -45,12 +45,13 @@ void BlobFile::read(quint32 pointer, quint32 length, quint16 modNumber, QByteArr
         if (head[0] != 2)
             fail(QString("all'offset %1 un blocco di tipo %2 invece di 2").arg(offset).arg(int(head[0])));
         if (le32(head + 3) != length || le16(head + 7) != modNumber)
-            fail(QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
-                     .arg(offset)
-                     .arg(le32(head + 3))
-                     .arg(length)
-                     .arg(le16(head + 7))
-                     .arg(modNumber));
+            fail(
+                QString("il blocco all'offset %1 non corrisponde al record (lunghezza %2/%3, modifica %4/%5)")
+                    .arg(offset)
+                    .arg(le32(head + 3))
+                    .arg(length)
+                    .arg(le16(head + 7))
+                    .arg(modNumber));
         if (9 + qint64(length) > qint64(chunks) * kMbBlockSize)
             fail(QString("valore di %1 byte più lungo del suo blocco all'offset %2").arg(length).arg(offset));
         out.resize(qsizetype(length)); // checked above against the block and the file
@@ -61,14 +62,19 @@ void BlobFile::read(quint32 pointer, quint32 length, quint16 modNumber, QByteArr
         return;
     }
     if (head[0] != 3 || chunks != 1 || slot >= 64)
-        fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3").arg(slot).arg(offset).arg(int(head[0])));
+        fail(QString("posizione %1 non valida nel blocco all'offset %2 di tipo %3")
+                 .arg(slot)
+                 .arg(offset)
+                 .arg(int(head[0])));
     const char* entry = head + kMbSlotArray + 5 * slot;
     const int start = quint8(entry[0]) * 16;
     const int chunkCount = quint8(entry[1]);
     const int lastBytes = quint8(entry[4]);
-    const qint64 size = chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
+    const qint64 size =
+        chunkCount < 1 || lastBytes < 1 || lastBytes > 16 ? -1 : (chunkCount - 1) * 16 + lastBytes;
     if (size != qint64(length) || le16(entry + 2) != modNumber)
-        fail(QString("posizione %1 del blocco all'offset %2 non corrisponde al record").arg(slot).arg(offset));
+        fail(
+            QString("posizione %1 del blocco all'offset %2 non corrisponde al record").arg(slot).arg(offset));
     if (start < kMbFirstChunk || start + size > kMbBlockSize)
         fail(QString("posizione %1 del blocco all'offset %2 oltre il blocco").arg(slot).arg(offset));
     out.resize(qsizetype(size));

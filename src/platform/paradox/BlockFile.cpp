@@ -22,7 +22,9 @@ BlockFile::BlockFile(const QString& path, const QString& table, FileKind kind)
     read(0, start, 4);
     const int headerSize = codec::le16(start + 2);
     if (headerSize < kMinHeaderSize || headerSize > m_size)
-        fail(QString("dimensione dell'intestazione %1 non valida per un file di %2 byte").arg(headerSize).arg(m_size));
+        fail(QString("dimensione dell'intestazione %1 non valida per un file di %2 byte")
+                 .arg(headerSize)
+                 .arg(m_size));
     QByteArray bytes(headerSize, '\0');
     read(0, bytes.data(), headerSize);
     QString error;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -96,10 +97,10 @@ inline qint64 daysOfDate(const QDate& d) {
     return d.toJulianDay() - kJulianDayOffset;
 }
 
-/// Windows-1252 bytes 0x80..0x9F; the other bytes equal their Unicode code points.
-extern const char16_t kCp1252High[32];
+/// Unicode code point of every Windows-1252 byte: scans decode through it without branches.
+extern const std::array<char16_t, 256> kCp1252;
 inline char16_t cp1252ToUnicode(quint8 b) {
-    return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+    return kCp1252[b];
 }
 /// The byte of a character, or -1 when Windows-1252 has none.
 int unicodeToCp1252(char16_t c);

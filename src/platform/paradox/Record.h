@@ -4,8 +4,8 @@
 
 #include "platform/paradox/TableSchema.h"
 
-#include <QByteArray>
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QVariant>
 #include <QVariantList>
 

@@ -34,6 +34,7 @@ public:
     void setNull(int field);
     /// Alpha, memo and formatted memo fields.
     void setText(int field, QStringView text);
+    void setText(int field, const char* utf8) { setText(field, QString::fromUtf8(utf8)); }
     /// Short, long and autoincrement fields.
     void setInt(int field, qint64 value);
     /// Number and money fields.

@@ -5,9 +5,9 @@
 
 #include "platform/paradox/Field.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QList>
-#include <QAnyStringView>
 
 namespace brivalo::paradox {
 
