@@ -34,10 +34,13 @@ QString FirebirdConnectionBackend::toFirebird(const QString& host) {
     return text::nativePath(s);
 }
 
-bool FirebirdConnectionBackend::connect(firebird::Attachment& db, const QString& connectionString,
-                                        const firebird::ConnectionParameters& parameters) {
+bool FirebirdConnectionBackend::attempt(firebird::Attachment& db, const QString& connectionString,
+                                        const firebird::ConnectionParameters& parameters, bool create) {
     try {
-        db.connect(toFirebird(connectionString), parameters);
+        if (create)
+            db.create(toFirebird(connectionString), parameters);
+        else
+            db.connect(toFirebird(connectionString), parameters);
         return true;
     } catch (const firebird::Error& e) {
         m_lastError = e.technical();
@@ -45,15 +48,14 @@ bool FirebirdConnectionBackend::connect(firebird::Attachment& db, const QString&
     }
 }
 
+bool FirebirdConnectionBackend::connect(firebird::Attachment& db, const QString& connectionString,
+                                        const firebird::ConnectionParameters& parameters) {
+    return attempt(db, connectionString, parameters, false);
+}
+
 bool FirebirdConnectionBackend::create(firebird::Attachment& db, const QString& connectionString,
                                        const firebird::ConnectionParameters& parameters) {
-    try {
-        db.create(toFirebird(connectionString), parameters);
-        return true;
-    } catch (const firebird::Error& e) {
-        m_lastError = e.technical();
-        return false;
-    }
+    return attempt(db, connectionString, parameters, true);
 }
 
 // ---- DatabaseOpener ---------------------------------------------------------------

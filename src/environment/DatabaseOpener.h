@@ -38,6 +38,9 @@ public:
     const QString& lastError() const { return m_lastError; }
 
 private:
+    bool attempt(firebird::Attachment& db, const QString& connectionString,
+                 const firebird::ConnectionParameters& parameters, bool create);
+
     QString m_lastError;
 };
 

@@ -33,15 +33,26 @@ Firebird::IAttachment* Attachment::handle() const {
     return m_handle;
 }
 
-void Attachment::connect(const QString& connectionString, const ConnectionParameters& parameters) {
+void Attachment::open(const QString& connectionString, const ConnectionParameters& parameters,
+                      const CreationParameters* creation) {
     disconnect();
     m_handle = detail::call([&](Status& status) {
         Firebird::IXpbBuilder* dpb = connectionBlock(status, parameters);
         Firebird::IProvider* provider = detail::master()->getDispatcher();
         Firebird::IAttachment* att = nullptr;
         try {
-            att = provider->attachDatabase(&status, connectionString.toUtf8().constData(),
-                                           dpb->getBufferLength(&status), dpb->getBuffer(&status));
+            const QByteArray target = connectionString.toUtf8();
+            if (creation) {
+                dpb->insertInt(&status, isc_dpb_page_size, creation->pageSize);
+                if (!creation->defaultCharacterSet.isEmpty())
+                    dpb->insertString(&status, isc_dpb_set_db_charset,
+                                      creation->defaultCharacterSet.toUtf8().constData());
+                att = provider->createDatabase(&status, target.constData(), dpb->getBufferLength(&status),
+                                               dpb->getBuffer(&status));
+            } else {
+                att = provider->attachDatabase(&status, target.constData(), dpb->getBufferLength(&status),
+                                               dpb->getBuffer(&status));
+            }
         } catch (...) {
             dpb->dispose();
             provider->release();
@@ -54,30 +65,13 @@ void Attachment::connect(const QString& connectionString, const ConnectionParame
     m_connectionString = connectionString;
 }
 
+void Attachment::connect(const QString& connectionString, const ConnectionParameters& parameters) {
+    open(connectionString, parameters, nullptr);
+}
+
 void Attachment::create(const QString& connectionString, const ConnectionParameters& parameters,
                         const CreationParameters& creation) {
-    disconnect();
-    m_handle = detail::call([&](Status& status) {
-        Firebird::IXpbBuilder* dpb = connectionBlock(status, parameters);
-        dpb->insertInt(&status, isc_dpb_page_size, creation.pageSize);
-        if (!creation.defaultCharacterSet.isEmpty())
-            dpb->insertString(&status, isc_dpb_set_db_charset,
-                              creation.defaultCharacterSet.toUtf8().constData());
-        Firebird::IProvider* provider = detail::master()->getDispatcher();
-        Firebird::IAttachment* att = nullptr;
-        try {
-            att = provider->createDatabase(&status, connectionString.toUtf8().constData(),
-                                           dpb->getBufferLength(&status), dpb->getBuffer(&status));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
-        return att;
-    });
-    m_connectionString = connectionString;
+    open(connectionString, parameters, &creation);
 }
 
 void Attachment::disconnect() noexcept {

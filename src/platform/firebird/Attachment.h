@@ -49,6 +49,10 @@ public:
     void executeImmediate(Transaction& transaction, const QString& sql);
 
 private:
+    /// Attaches, or creates when creation parameters are given.
+    void open(const QString& connectionString, const ConnectionParameters& parameters,
+              const CreationParameters* creation);
+
     Firebird::IAttachment* m_handle = nullptr;
     QString m_connectionString;
 };
