@@ -19,6 +19,8 @@ void type(TEditData& edit, const QString& keys) {
         QTest::keyClick(&edit, c.toLatin1());
 }
 
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
+
 class TEditDataTyping : public ::testing::TestWithParam<TypingCase> {};
 
 } // namespace

@@ -1,0 +1,101 @@
+#include "grid/ColumnSearch.h"
+
+#include "platform/text/Decimal.h"
+
+#include <QStringList>
+
+namespace brivalo::grid {
+namespace {
+
+bool usesUpper(FieldClass fieldClass, const SearchRequest& request) {
+    return request.upper && (fieldClass == FieldClass::Text || fieldClass == FieldClass::Blob);
+}
+
+} // namespace
+
+bool SearchRequest::searchesSomething(FieldClass fieldClass) const {
+    if (fieldClass == FieldClass::Date || fieldClass == FieldClass::DateTime)
+        return from.isValid();
+    return !text.isEmpty();
+}
+
+QString escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+QString searchConjunction(const QStringList& baseSql) {
+    for (const QString& line : baseSql)
+        if (line.toUpper().contains("WHERE"))
+            return "AND";
+    return "WHERE";
+}
+
+std::optional<SqlCondition> searchCondition(const QString& conjunction, const QString& expression,
+                                            FieldClass fieldClass, const SearchRequest& request) {
+    if (!request.searchesSomething(fieldClass))
+        return std::nullopt;
+    if (fieldClass == FieldClass::Date || fieldClass == FieldClass::DateTime) {
+        SqlCondition c{conjunction + "(" + expression + " >= ?)", {request.from}};
+        if (request.to.isValid()) {
+            c.text += "AND(" + expression + " <= ?)";
+            c.parameters << request.to;
+        }
+        return c;
+    }
+    QString target = expression;
+    QString value = request.text;
+    if (fieldClass == FieldClass::Numeric) {
+        const std::optional<text::Decimal> number = text::Decimal::parse(value.trimmed());
+        if (request.kind == SearchKind::GreaterOrEqual) {
+            if (!number)
+                return std::nullopt;
+            return SqlCondition{conjunction + "(" + expression + " >= ?)", {QVariant::fromValue(*number)}};
+        }
+        // Digits searched inside the number's text.
+        target = "CAST(" + expression + " AS VARCHAR(40))";
+        value = value.trimmed().replace(',', '.');
+    } else if (usesUpper(fieldClass, request)) {
+        value = value.toUpper();
+        target = "UPPER(" + expression + ")";
+    }
+    switch (request.kind) {
+    case SearchKind::GreaterOrEqual:
+        return SqlCondition{conjunction + "(" + target + " >= ?)", {value}};
+    case SearchKind::Contains:
+        return SqlCondition{conjunction + "(" + target + " LIKE ? ESCAPE '\\')",
+                            {"%" + escapeLike(value) + "%"}};
+    case SearchKind::StartsWith:
+        return SqlCondition{conjunction + "(" + target + " STARTING WITH ?)", {value}};
+    }
+    return std::nullopt;
+}
+
+QString searchOrderLine(const QString& expression, FieldClass fieldClass, const SearchRequest& request) {
+    if (request.ordering == SearchOrdering::None)
+        return {};
+    const QString target = usesUpper(fieldClass, request) ? "UPPER(" + expression + ")" : expression;
+    return "ORDER BY " + target + (request.ordering == SearchOrdering::Descending ? " DESC" : "");
+}
+
+bool textMatches(const QString& fieldText, const SearchRequest& request) {
+    const QString field = request.upper ? fieldText.toUpper() : fieldText;
+    const QString wanted = request.upper ? request.text.toUpper() : request.text;
+    switch (request.kind) {
+    case SearchKind::GreaterOrEqual:
+        return QString::compare(field, wanted, Qt::CaseSensitive) >= 0;
+    case SearchKind::Contains:
+        return field.contains(wanted);
+    case SearchKind::StartsWith:
+        return field.startsWith(wanted);
+    }
+    return false;
+}
+
+} // namespace brivalo::grid

@@ -1,0 +1,53 @@
+#pragma once
+// The search on one column: what the user asks (text or date range, kind, upper case,
+// ordering) and how it becomes a condition. On archive data sets the condition is one
+// line of SQL whose values are bound parameters: the user's text never becomes part of
+// the statement, and "%", "_" and "\" in it are matched literally. On in-memory tables
+// the same request filters records by their text.
+
+#include "grid/GridField.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace brivalo::grid {
+
+/// The kinds of the search dialog: ">=", "LIKE %%" (contains), "LIKE %" (starts with).
+enum class SearchKind { GreaterOrEqual = 0, Contains = 1, StartsWith = 2 };
+/// "No" (keep the grid's sort), "Cresc.", "Decres.".
+enum class SearchOrdering { None = 0, Ascending = 1, Descending = 2 };
+
+struct SearchRequest {
+    QString text;
+    SearchKind kind = SearchKind::GreaterOrEqual;
+    bool upper = true;
+    SearchOrdering ordering = SearchOrdering::Ascending;
+    QDate from; // date fields
+    QDate to;   // optional upper bound of a date search
+
+    /// Whether there is something to search (a text, or a from-date for date fields).
+    bool searchesSomething(FieldClass fieldClass) const;
+};
+
+/// A piece of SQL with the values of its "?" markers, in order.
+struct SqlCondition {
+    QString text;
+    QVariantList parameters;
+};
+
+/// The condition line on a field: conjunction ("WHERE" or "AND") + condition. Nothing when
+/// the request searches nothing, or its text is not a number for a numeric field.
+std::optional<SqlCondition> searchCondition(const QString& conjunction, const QString& expression,
+                                            FieldClass fieldClass, const SearchRequest& request);
+/// The ordering line of a search ("ORDER BY ..."), empty for SearchOrdering::None.
+QString searchOrderLine(const QString& expression, FieldClass fieldClass, const SearchRequest& request);
+/// "WHERE", or "AND" when a line of the base SQL holds WHERE.
+QString searchConjunction(const QStringList& baseSql);
+/// The record filter of in-memory tables: the field's text against the searched text.
+bool textMatches(const QString& fieldText, const SearchRequest& request);
+/// A text with the LIKE metacharacters escaped for ESCAPE '\'.
+QString escapeLike(const QString& text);
+
+} // namespace brivalo::grid

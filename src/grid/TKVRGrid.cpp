@@ -1,0 +1,228 @@
+#include "grid/TKVRGrid.h"
+
+#include "forms_common/WindowSession.h"
+#include "grid/TRKVRGridForm.h"
+#include "platform/ui/QtUserInterface.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace brivalo::grid {
+
+TKVRGrid::TKVRGrid(QWidget* parent)
+    : QTableView(parent), m_ownUi(std::make_unique<ui::QtUserInterface>(this)), m_engine(*m_ownUi),
+      m_model(new GridModel(m_engine, this)) {
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TKVRGrid::headerDoubleClicked);
+    horizontalHeader()->viewport()->installEventFilter(this); // the keys held at a title double click
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TKVRGrid::sectionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRGrid::sectionResized);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRGrid::applyColumns);
+    connect(&m_engine, &GridEngine::columnRequested, this, &TKVRGrid::selectColumn);
+    buildMenu();
+}
+
+TKVRGrid::~TKVRGrid() = default;
+
+void TKVRGrid::setSorgenteDati(GridDataSet* dataSet) {
+    m_engine.setSorgenteDati(dataSet);
+}
+
+void TKVRGrid::buildMenu() {
+    m_menu = new QMenu(this);
+    m_menu->setObjectName("PopupKVRGrid");
+    m_search = m_menu->addAction("Ricerca su campo Corrente", this, &TKVRGrid::searchCurrentColumn);
+    m_search->setShortcut(Qt::Key_F5);
+    m_cancel = m_menu->addAction("Annulla ricerca", this, &TKVRGrid::cancelSearch);
+    m_cancel->setShortcut(Qt::Key_F6);
+    m_keySearch = m_menu->addAction("Ricerca su chiave ");
+    m_keySearch->setShortcut(Qt::Key_F7);
+    m_keySearch->setVisible(false);
+    m_keySearch->setEnabled(false);
+    m_query = m_menu->addAction("Query", this, [this] { m_engine.openQueryTool(); });
+    m_query->setShortcut(Qt::Key_F8);
+    m_halve = m_menu->addAction("Dimezza larghezza colonna", this, &TKVRGrid::halveCurrentColumn);
+    m_halve->setShortcut(Qt::Key_F9);
+    m_customize = m_menu->addAction("Personalizza Griglia", this, [this] { m_engine.customizeLayout(); });
+    m_print = m_menu->addAction("Stampa", this, [this] { m_engine.print(); });
+    for (QAction* action : m_menu->actions())
+        action->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the grid itself
+    connect(m_menu, &QMenu::aboutToShow, this, &TKVRGrid::updateMenu);
+    updateMenu();
+}
+
+void TKVRGrid::updateMenu() {
+    const bool open = m_engine.isOpen();
+    m_keySearch->setEnabled(false);
+    m_query->setEnabled(open && m_engine.canOpenQueryTool());
+    m_halve->setEnabled(open);
+    m_customize->setEnabled(open);
+    m_print->setVisible(m_engine.printVisible());
+    m_print->setEnabled(m_engine.canPrint());
+}
+
+void TKVRGrid::contextMenuEvent(QContextMenuEvent* event) {
+    updateMenu();
+    m_menu->popup(event->globalPos());
+}
+
+int TKVRGrid::currentColumn() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+void TKVRGrid::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+        searchCurrentColumn();
+        return;
+    case Qt::Key_F6:
+        m_engine.cancelSearch();
+        return;
+    case Qt::Key_F8:
+        if (m_engine.canOpenQueryTool())
+            m_engine.openQueryTool();
+        return;
+    case Qt::Key_F9:
+        halveCurrentColumn();
+        return;
+    case Qt::Key_End:
+        if (event->modifiers().testFlag(Qt::ControlModifier)) {
+            goToLastRow();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TKVRGrid::searchCurrentColumn() {
+    if (m_searchDialog)
+        return;
+    const std::optional<SearchTarget> target = m_engine.beginSearch(std::max(0, currentColumn()));
+    if (!target)
+        return;
+    TRKVRGridForm dialog(*target, m_engine.settings().searchAsYouType, m_engine.lastSearch(), this);
+    m_searchDialog = &dialog;
+    connect(&dialog, &TRKVRGridForm::searchRequested, this,
+            [this](const SearchRequest& r) { m_engine.search(r); });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_searchDialog = nullptr;
+    m_engine.endSearch(!accepted);
+    selectColumn(target->column);
+}
+
+void TKVRGrid::halveCurrentColumn() {
+    const int column = currentColumn();
+    if (column >= 0)
+        m_engine.halveColumn(column);
+}
+
+void TKVRGrid::goToLastRow() {
+    m_model->fetchAll();
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int column = std::max(0, currentColumn());
+    const QModelIndex last = m_model->index(rows - 1, column);
+    setCurrentIndex(last);
+    scrollTo(last);
+}
+
+void TKVRGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (GridDataSet* ds = m_engine.SorgenteDati(); ds && current.isValid())
+        ds->setCurrentRow(current.row());
+}
+
+void TKVRGrid::applyColumns() {
+    m_applying = true;
+    const GridColumns& columns = m_engine.columns();
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        // The model is in layout order: the header shows it as it is.
+        if (header->visualIndex(i) != i)
+            header->moveSection(header->visualIndex(i), i);
+        if (i < columns.size()) {
+            setColumnWidth(i, columns.at(i).width);
+            setColumnHidden(i, !columns.at(i).visible);
+        }
+    }
+    m_applying = false;
+    if (GridDataSet* ds = m_engine.SorgenteDati(); ds && ds->currentRow() >= 0 && m_model->rowCount() > 0) {
+        const int column = std::max(0, std::min(currentColumn(), m_model->columnCount() - 1));
+        setCurrentIndex(m_model->index(std::min(ds->currentRow(), m_model->rowCount() - 1), column));
+    }
+}
+
+void TKVRGrid::selectColumn(int column) {
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    const int row = std::max(0, currentIndex().row());
+    if (row < m_model->rowCount())
+        setCurrentIndex(m_model->index(row, column));
+}
+
+void TKVRGrid::headerDoubleClicked(int section) {
+    const bool ctrl =
+        (m_titleClickModifiers | QApplication::keyboardModifiers()).testFlag(Qt::ControlModifier);
+    m_titleClickModifiers = {};
+    m_engine.titleDoubleClicked(section, ctrl);
+}
+
+void TKVRGrid::sectionMoved(int /*logical*/, int oldVisual, int newVisual) {
+    if (m_applying)
+        return;
+    // The layout keeps the order; the model follows it, and the header goes back to showing
+    // the model as it is.
+    m_engine.moveColumn(oldVisual, newVisual);
+}
+
+void TKVRGrid::sectionResized(int logical, int /*oldSize*/, int newSize) {
+    if (!m_applying && newSize > 0)
+        m_engine.resizeColumn(logical, newSize);
+}
+
+void TKVRGrid::saveLayoutOnClose(forms::WindowSession& session) {
+    m_closeHooked = true;
+    QPointer<TKVRGrid> self(this);
+    session.addCloseAction([self] {
+        if (self)
+            self->saveLayout();
+    });
+}
+
+void TKVRGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_closeHooked)
+        return;
+    if (forms::WindowSession* session = forms::WindowSession::of(window())) {
+        saveLayoutOnClose(*session);
+    } else {
+        m_closeHooked = true;
+        window()->installEventFilter(this);
+    }
+}
+
+bool TKVRGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        m_titleClickModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+    if (watched == window() && event->type() == QEvent::Close)
+        saveLayout();
+    return QTableView::eventFilter(watched, event);
+}
+
+} // namespace brivalo::grid

@@ -1,0 +1,173 @@
+#include "grid/TRKVRGridForm.h"
+
+#include "forms_common/TEditData.h"
+#include "platform/text/SqlConventions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace brivalo::grid {
+namespace {
+
+QButtonGroup* radioGroup(QGroupBox* box, const QString& baseName, const QStringList& captions, int checked) {
+    auto* group = new QButtonGroup(box);
+    auto* layout = new QHBoxLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(captions[i], box);
+        button->setObjectName(baseName + QString::number(i));
+        button->setChecked(i == checked);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    return group;
+}
+
+} // namespace
+
+TRKVRGridForm::TRKVRGridForm(const SearchTarget& target, bool searchAsYouType, const SearchRequest& previous,
+                             QWidget* parent)
+    : QDialog(parent), m_target(target), m_searchAsYouType(searchAsYouType) {
+    setObjectName("TRKVRGridForm");
+    setWindowTitle(target.title);
+    setModal(true);
+    const bool numeric = target.fieldClass == FieldClass::Numeric;
+    const bool date = target.fieldClass == FieldClass::Date || target.fieldClass == FieldClass::DateTime;
+
+    auto* layout = new QVBoxLayout(this);
+    m_label = new QLabel(date ? "Inserisci una data compresa tra:" : "Stringa di ricerca", this);
+    m_label->setObjectName("LabelRicerca");
+    layout->addWidget(m_label);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName("EditRicerca");
+    m_text->setText(date ? QString() : previous.text);
+    layout->addWidget(m_text);
+
+    auto* dates = new QHBoxLayout;
+    m_from = new forms::TEditData(this);
+    m_from->setObjectName("EditDataDa");
+    m_toLabel = new QLabel("e (facoltativo):", this);
+    m_toLabel->setObjectName("LabelDataA");
+    m_to = new forms::TEditData(this);
+    m_to->setObjectName("EditDataA");
+    dates->addWidget(m_from);
+    dates->addWidget(m_toLabel);
+    dates->addWidget(m_to);
+    layout->addLayout(dates);
+
+    m_kindBox = new QGroupBox(" Tipo ricerca ", this);
+    m_kindBox->setObjectName("RadioTipoRicerca");
+    QStringList kinds = {">=", "LIKE %%", "LIKE %"};
+    if (numeric)
+        kinds.removeLast();
+    int kind = int(previous.kind);
+    if (kind >= kinds.size())
+        kind = 0;
+    m_kinds = radioGroup(m_kindBox, "RadioTipoRicerca", kinds, kind);
+    layout->addWidget(m_kindBox);
+
+    m_upper = new QCheckBox("Upper", this);
+    m_upper->setObjectName("CheckUpper");
+    m_upper->setChecked(target.fieldClass != FieldClass::Blob && previous.upper);
+    layout->addWidget(m_upper);
+
+    auto* orderBox = new QGroupBox(" Tipo ordinamento ", this);
+    orderBox->setObjectName("RadioTipoOrdinamento");
+    m_orderings = radioGroup(orderBox, "RadioTipoOrdinamento", {"No", "Cresc.", "Decres."}, 1);
+    layout->addWidget(orderBox);
+
+    auto* buttons = new QHBoxLayout;
+    m_generic = new QCheckBox("Generica", this);
+    m_generic->setObjectName("CheckGenerica");
+    m_generic->setEnabled(false); // the search over every column comes with the full search dialog
+    m_plus = new QPushButton("+", this);
+    m_plus->setObjectName("ButtonPiu");
+    m_plus->setAutoDefault(false);
+    m_run = new QPushButton("Esegui", this);
+    m_run->setObjectName("ButtonEsegui");
+    m_run->setEnabled(false);
+    m_run->setAutoDefault(false);
+    buttons->addWidget(m_generic);
+    buttons->addWidget(m_plus);
+    buttons->addWidget(m_run);
+    layout->addLayout(buttons);
+
+    m_from->setVisible(date);
+    m_to->setVisible(date);
+    m_toLabel->setVisible(date);
+    m_text->setVisible(!date);
+    m_kindBox->setVisible(!date);
+    (date ? static_cast<QWidget*>(m_from) : m_text)->setFocus();
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kSearchDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &TRKVRGridForm::searchNow);
+    connect(m_text, &QLineEdit::textEdited, this, &TRKVRGridForm::textEdited);
+    connect(m_plus, &QPushButton::clicked, this, &TRKVRGridForm::scheduleSearch);
+    if (date) {
+        // A search waits for a whole from-date (or none); the to-date is optional.
+        auto dateChanged = [this] {
+            const QString from = m_from->text();
+            if (from.isEmpty() || (from.size() == 10 && m_from->date().isValid()))
+                scheduleSearch();
+        };
+        connect(m_from, &QLineEdit::textChanged, this, dateChanged);
+        connect(m_to, &QLineEdit::textChanged, this, dateChanged);
+    }
+}
+
+void TRKVRGridForm::textEdited(const QString& text) {
+    if (text.contains('\'')) {
+        const int cursor = m_text->cursorPosition();
+        m_text->setText(text::replaceApostrophes(text));
+        m_text->setCursorPosition(cursor);
+    }
+    scheduleSearch();
+}
+
+void TRKVRGridForm::scheduleSearch() {
+    if (m_searchAsYouType)
+        m_timer.start();
+    else
+        searchNow();
+}
+
+void TRKVRGridForm::searchNow() {
+    m_timer.stop();
+    emit searchRequested(request());
+}
+
+SearchRequest TRKVRGridForm::request() const {
+    SearchRequest r;
+    r.text = m_text->text();
+    r.kind = SearchKind(std::max(0, m_kinds->checkedId()));
+    r.upper = m_upper->isChecked();
+    r.ordering = SearchOrdering(std::max(0, m_orderings->checkedId()));
+    r.from = m_from->date();
+    r.to = m_to->date();
+    return r;
+}
+
+void TRKVRGridForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        searchNow();
+        accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        m_timer.stop();
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace brivalo::grid

@@ -1,0 +1,64 @@
+#include "GridArchive.h"
+
+#include "acquisition/ArchiveSchema.h"
+#include "platform/firebird/Statement.h"
+#include "platform/text/HostFormat.h"
+
+namespace brivalo::testing {
+
+GridArchive::GridArchive() {
+    m_db.connect(m_fixture.nativeArchivePath(), {});
+    m_window =
+        std::make_unique<firebird::Transaction>(m_db, firebird::TransactionParameters::concurrencyNoWait());
+}
+
+GridArchive::~GridArchive() {
+    m_window.reset();
+    m_db.disconnect();
+}
+
+void GridArchive::createArchiveTable(const QString& name, bool primaryKey) {
+    for (const acquisition::ArchiveTable* table : acquisition::archiveTables()) {
+        if (table->name != name)
+            continue;
+        QString sql = table->createSql();
+        if (primaryKey) {
+            const acquisition::ArchiveColumn& first = table->columns.front();
+            const QString definition = first.name + " " + first.sqlType;
+            sql.replace(sql.indexOf(definition), definition.size(), definition + " NOT NULL PRIMARY KEY");
+        }
+        execute({sql});
+        return;
+    }
+    throw std::invalid_argument("no archive table " + name.toStdString());
+}
+
+void GridArchive::insert(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+    QStringList markers;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        markers << "?";
+    firebird::Transaction tr(m_db);
+    firebird::Statement st(tr, "INSERT INTO " + table + " (" + columns.join(',') + ") VALUES (" +
+                                   markers.join(',') + ")");
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            st.bind(i, row[i]);
+        st.execute();
+    }
+    tr.commit();
+}
+
+void GridArchive::execute(const QStringList& statements) {
+    for (const QString& sql : statements) {
+        firebird::Transaction tr(m_db);
+        firebird::Statement(tr, sql).execute();
+        tr.commit();
+    }
+}
+
+QString GridArchive::scalar(const QString& sql) {
+    firebird::Transaction tr(m_db);
+    return text::valueToText(firebird::Statement(tr, sql).scalar());
+}
+
+} // namespace brivalo::testing
