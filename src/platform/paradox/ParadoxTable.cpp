@@ -162,7 +162,8 @@ struct ParadoxTable::Impl : detail::TableData {
                 try {
                     const int block = tree->startBlock(low);
                     const int p = db->chainPosition(block);
-                    if (p == 0 || (p > 0 && compareBytes(recordAt({p, 0}), low.constData(), n) < 0))
+                    if (p == 0 || (p > 0 && db->chain()[size_t(p)].records > 0 &&
+                                   compareBytes(recordAt({p, 0}), low.constData(), n) < 0))
                         start = p;
                 } catch (const ParadoxError&) {
                     start = -1; // a faulty .PX: the memory index answers instead
@@ -269,7 +270,8 @@ struct ParadoxTable::Impl : detail::TableData {
                     x.read(x.header().headerSize +
                                qint64(x.chain()[size_t(p)].number - 1) * x.header().blockSize + 6,
                            first.data(), xRecord);
-                if (p == 0 || (p > 0 && compareBytes(first.constData(), low.constData(), valueLength) < 0))
+                if (p == 0 || (p > 0 && x.chain()[size_t(p)].records > 0 &&
+                               compareBytes(first.constData(), low.constData(), valueLength) < 0))
                     start = p;
             } catch (const ParadoxError&) {
                 start = 0;

@@ -98,8 +98,10 @@ TableEditor TableEditor::open(const QString& folder, const QString& fileName) {
     auto impl = std::make_unique<Impl>();
     impl->table = fileName;
     impl->files = std::make_unique<TableFiles>(folder, fileName);
+    if (impl->files->find(".DB").isEmpty())
+        throw ParadoxError::missing(fileName, folder);
+    impl->checkLock(); // before this process opens the files itself
     ParadoxTable table = ParadoxTable::open(folder, fileName);
-    impl->checkLock();
 
     for (const char* prefix : {".X", ".Y"}) {
         for (const QString& ext : impl->files->extensionsStartingWith(prefix)) {
@@ -116,6 +118,13 @@ TableEditor TableEditor::open(const QString& folder, const QString& fileName) {
     }
     const BlockFile db(table.filePath(), fileName, FileKind::Table);
     impl->header = db.header();
+    // Rebuilt index files are ordered by bytes; under another sort order that is right
+    // only for fields that are not alpha.
+    for (int field : impl->secondaryFields)
+        if (!impl->header.sortsByBytes() && table.schema().field(field).type == FieldType::Alpha)
+            throw ParadoxError::writeFailed(
+                fileName, QString("indice secondario sul campo %1 con ordinamento \"%2\": non ricostruibile")
+                              .arg(table.schema().field(field).name, impl->header.sortOrderId));
     if (const QString px = impl->files->find(".PX"); !px.isEmpty()) {
         try {
             impl->primaryTemplate = BlockFile(px, fileName, FileKind::PrimaryIndex).header().fixedPart;
@@ -192,6 +201,10 @@ bool TableEditor::updateRecord(const QVariantList& key, const QVariantMap& value
 
 void TableEditor::insertRecord(const QVariantMap& values) {
     d->ensureOpen();
+    for (int f = 0; f < d->schema->keyFieldCount(); ++f)
+        if (!d->header.sortsByBytes() && d->schema->field(f).type == FieldType::Alpha)
+            d->invalid(QString("Impossibile inserire record nella tabella %1: ordinamento \"%2\" non gestito")
+                           .arg(d->table, d->header.sortOrderId));
     RecordBuilder builder(d->schema, d->table);
     d->setValues(builder, values, true);
     const int recordSize = d->schema->recordSize();

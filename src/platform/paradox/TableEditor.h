@@ -15,6 +15,10 @@
 // A table the host holds (see LockDetector) is refused with ParadoxError (Locked) both
 // when the editor opens and at commit, and nothing is written. A table with indexes this
 // layer cannot rebuild (composite or case-insensitive ".XGn") is refused (WriteFailed).
+// Records keep the order they have in the file. Under a sort order other than "ascii"
+// (see TableHeader::sortsByBytes) the place of a new alpha key cannot be known, so rows
+// cannot be inserted there (InvalidRequest) and a secondary index on an alpha field cannot
+// be rebuilt (WriteFailed at open); updates and added fields work.
 // Validity-check files (.VAL) are left as they are: fields are only added at the end.
 
 #include "platform/paradox/Field.h"

@@ -54,10 +54,15 @@ TableWriter::TableWriter(const QString& folder, const QString& fileName, const Q
       m_options(options), m_builder(m_schema, fileName) {
     for (const QString& name : options.secondaryIndexes) {
         const int index = field(name);
-        if (index < options.keyFieldCount && index == 0)
+        if (index == 0)
             throw ParadoxError::invalidRequest(
                 m_table, QString("Definizione non valida della tabella %1").arg(m_table),
                 "indice secondario sul primo campo chiave");
+        if (m_schema->field(index).type == FieldType::Alpha &&
+            options.sortOrderId.compare("ascii", Qt::CaseInsensitive) != 0)
+            throw ParadoxError::invalidRequest(
+                m_table, QString("Definizione non valida della tabella %1").arg(m_table),
+                "indice secondario su un campo alfanumerico con un ordinamento non ascii");
         if (isBlobType(m_schema->field(index).type))
             throw ParadoxError::invalidRequest(
                 m_table, QString("Definizione non valida della tabella %1").arg(m_table),

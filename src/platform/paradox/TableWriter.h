@@ -30,7 +30,8 @@ struct TableOptions {
     /// Block size in bytes (1024, 2048, 4096, 16384, 32768); 0 chooses 4096, or larger
     /// when the table needs more than 65535 blocks.
     int blockSize = 0;
-    /// Sort order recorded in the header; "ascii" orders alpha values by their bytes.
+    /// Sort order recorded in the header; "ascii" orders alpha values by their bytes. Records
+    /// are always ordered by bytes: another name only labels the table (to test readers).
     QString sortOrderId = "ascii";
     int sortOrderCode = 0;
 };

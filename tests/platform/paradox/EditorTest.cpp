@@ -30,10 +30,13 @@ namespace {
 constexpr int kDescriptionField = 3; // DescrizioneRidotta, with a secondary index (.X04/.Y04)
 
 // The host's VAT-code table as Part of the acquisition reads it, with a memo for the .MB.
-void writeCodiva(const QString& folder) {
+void writeCodiva(const QString& folder, const QString& sortOrder = "ascii") {
     TableOptions options;
     options.keyFieldCount = 1;
-    options.secondaryIndexes = {"DescrizioneRidotta"};
+    options.sortOrderId = sortOrder;
+    options.sortOrderCode = sortOrder == "ascii" ? 0 : 0xB7;
+    if (sortOrder == "ascii")
+        options.secondaryIndexes = {"DescrizioneRidotta"};
     options.blockSize = 1024;
     TableWriter writer(folder, "CODIVA.DB",
                        {Field::alpha("Codice", 5), Field::alpha("TipoIva", 2), Field::number("Aliquota"),
@@ -291,4 +294,23 @@ TEST(ParadoxEditor, IndexesThatCannotBeRebuiltStopTheChange) {
     } catch (const ParadoxError& e) {
         EXPECT_EQ(e.kind(), ParadoxError::Kind::WriteFailed);
     }
+}
+
+TEST(ParadoxEditor, AnotherSortOrderAllowsUpdatesButNotInsertions) {
+    TempDir dir;
+    writeCodiva(dir.path(), "intl");
+    TableEditor editor = TableEditor::open(dir.path(), "CODIVA.DB");
+    editor.addField(Field::alpha("ClassSp2017", 10));
+    EXPECT_TRUE(editor.updateRecord({"22"}, {{"ClassSp2017", "N3"}}));
+    try {
+        editor.insertRecord({{"Codice", "15A"}});
+        ADD_FAILURE() << "inserted";
+    } catch (const ParadoxError& e) {
+        EXPECT_EQ(e.kind(), ParadoxError::Kind::InvalidRequest);
+    }
+    editor.commit();
+    ParadoxTable table = ParadoxTable::open(dir.path(), "CODIVA.DB");
+    EXPECT_NO_THROW(table.check());
+    EXPECT_EQ(table.findByKey({"22"})->value(u"ClassSp2017").toString(), "N3");
+    EXPECT_EQ(table.lastAccessPath(), ParadoxTable::AccessPath::MemoryIndex);
 }
