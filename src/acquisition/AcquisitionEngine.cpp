@@ -1,5 +1,6 @@
 #include "acquisition/AcquisitionEngine.h"
 
+#include "acquisition/CambioColumnUpgrade.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Statement.h"
@@ -15,12 +16,6 @@
 
 namespace brivalo::acquisition {
 namespace {
-
-bool isScaledDecimal(const firebird::ColumnInfo& column) {
-    constexpr unsigned kShort = 500, kLong = 496, kInt64 = 580; // SQL_SHORT, SQL_LONG, SQL_INT64
-    const unsigned type = column.sqlType & ~1u;
-    return (type == kShort || type == kLong || type == kInt64) && column.scale < 0;
-}
 
 QString counted(qint64 n, const QString& one, const QString& many) {
     return QString::number(n) + " " + (n == 1 ? one : many);
@@ -59,28 +54,20 @@ std::optional<JournalPeriod> AcquisitionEngine::PeriodoPrimaNota(QString* proble
 }
 
 void AcquisitionEngine::AggiornaCampoCambio() {
-    bool scaled = true;
+    CambioColumnUpgrade upgrade(m_transaction);
     try {
-        firebird::Statement select(m_transaction, "SELECT CAMBIO FROM PNOTA");
-        scaled = isScaledDecimal(select.column(0));
+        if (!upgrade.isNeeded())
+            return;
     } catch (const firebird::Error& e) {
         // No PNOTA or no CAMBIO: the runs will say so; the window opens all the same.
         m_context.technical("controllo campo CAMBIO di PNOTA", e.technical());
         return;
     }
-    if (scaled)
-        return;
     m_ui.warning("Campo CAMBIO da aggiornare. Verrà aggiornato ora");
     try {
-        m_transaction.attachment().executeImmediate(m_transaction,
-                                                    "ALTER TABLE PNOTA ALTER CAMBIO TYPE DECIMAL(15,3)");
-        m_transaction.commit();
+        upgrade.run();
     } catch (const firebird::Error& e) {
         m_context.technical("aggiornamento campo CAMBIO di PNOTA", e.technical());
-        try {
-            m_transaction.rollback();
-        } catch (const firebird::Error&) {
-        }
         m_ui.error("Errore interno durante l'aggiornamento del campo CAMBIO di PNOTA");
     }
 }
@@ -140,7 +127,25 @@ bool AcquisitionEngine::ControlliPreliminari(const QString& dataIniziale, const 
 
     if (failed)
         return false;
-    return m_ui.confirm("Procedere con l'acquisizione?");
+    if (!m_ui.confirm("Procedere con l'acquisizione?"))
+        return false;
+    beginRun();
+    return true;
+}
+
+void AcquisitionEngine::beginRun() {
+    // The window's transaction was started when it opened; a run reads the archive as it is
+    // now (what other windows or users committed since), so it starts from a new snapshot.
+    // The transaction carries nothing else: every run ends by committing its work.
+    try {
+        m_transaction.commit();
+    } catch (const firebird::Error& e) {
+        m_context.technical("inizio acquisizione", e.technical());
+        try {
+            m_transaction.rollback();
+        } catch (const firebird::Error&) {
+        }
+    }
 }
 
 void AcquisitionEngine::endRun() {

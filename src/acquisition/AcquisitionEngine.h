@@ -89,6 +89,7 @@ public:
     void MessaggioFinale(const ActionOutcome& outcome);
 
 private:
+    void beginRun();
     void endRun();
 
     firebird::Transaction& m_transaction;

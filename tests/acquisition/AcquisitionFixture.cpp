@@ -86,6 +86,7 @@ AcquisitionFixture::AcquisitionFixture(bool archiveIndexes) {
     parameters.siglaCli = "IT";
     parameters.riconoscimentoFor = "0";
     parameters.siglaFor = "IT";
+    m_technicalLog = std::make_unique<environment::TechnicalLog>(parameters.binDir);
     m_log =
         std::make_unique<AcquisitionLog>(parameters.logAcquisizioni, &memo, [this] { memo.lines.clear(); });
 }
@@ -97,8 +98,9 @@ AcquisitionFixture::~AcquisitionFixture() {
 }
 
 AcquisitionEngine& AcquisitionFixture::engine(CommitPolicy policy) {
-    m_engine =
-        std::make_unique<AcquisitionEngine>(*transaction, parameters, ui, *m_log, progress, nullptr, policy);
+    m_engine = std::make_unique<AcquisitionEngine>(*transaction, parameters, ui, *m_log,
+                                                   progressSink ? *progressSink : progress,
+                                                   m_technicalLog.get(), policy);
     return *m_engine;
 }
 
@@ -133,6 +135,13 @@ QByteArray AcquisitionFixture::logBytes() const {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString AcquisitionFixture::technicalText() const {
+    QFile file(hostFolder() + "/Log/Brivalo.log");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return text::fromCp1252(file.readAll());
 }
 
 QString AcquisitionFixture::logText() const {

@@ -8,6 +8,7 @@
 #include "HostSourceTables.h"
 #include "acquisition/AcquisitionEngine.h"
 #include "acquisition/AcquisitionLog.h"
+#include "environment/TechnicalLog.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/ui/ScriptedUserInterface.h"
@@ -48,6 +49,8 @@ public:
     /// The log file decoded from Windows-1252, and its bytes.
     QString logText() const;
     QByteArray logBytes() const;
+    /// The technical log of the host folder (causes of failures).
+    QString technicalText() const;
     /// Disconnects from the archive (for another process) and connects again.
     void disconnect();
     void reconnect();
@@ -56,12 +59,15 @@ public:
     ui::ScriptedUserInterface ui;
     ui::CollectingLog memo;
     ui::NoProgress progress;
+    /// The progress sink of the next engines (the fixture's NoProgress when null).
+    ui::ProgressSink* progressSink = nullptr;
     firebird::Attachment database;
     std::unique_ptr<firebird::Transaction> transaction;
 
 private:
     brivalo::testing::TempDir m_dir;
     std::unique_ptr<AcquisitionLog> m_log;
+    std::unique_ptr<environment::TechnicalLog> m_technicalLog;
     std::unique_ptr<AcquisitionEngine> m_engine;
 };
 

@@ -1,0 +1,361 @@
+// The window's work without the window: opening steps, preliminary checks, "Acquisisci
+// Tutto", the message at the end, and a run stopped by a lock held by another user.
+#include "AcquisitionFixture.h"
+#include "platform/firebird/Statement.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace brivalo;
+using namespace brivalo::acquisition;
+using namespace brivalo::acquisition::testing;
+using ui::MessageKind;
+
+namespace {
+
+const QDate kDay(2024, 3, 5);
+
+struct Shown {
+    MessageKind kind;
+    QString text;
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<Shown> shown(const ui::ScriptedUserInterface& ui) {
+    std::vector<Shown> r;
+    for (const auto& s : ui.shown())
+        r.push_back({s.kind, s.text});
+    return r;
+}
+
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << ui::kindName(s.kind).toStdString() << ": " << s.text.toStdString();
+}
+
+} // namespace
+
+TEST(ControlliPreliminari, MessagesFollowTheirOrderAndWhoSpeaks) {
+    const Shown dataIniziale{MessageKind::Information, "Si prega di impostare una data iniziale"};
+    const Shown dataFinale{MessageKind::Information, "Si prega di impostare una data finale"};
+    const Shown cartella{MessageKind::Warning, "Directory di lavoro impostata non valida"};
+    const Shown archivio{MessageKind::Warning, "Posizione archivio impostata non valida"};
+    const Shown conferma{MessageKind::Confirmation, "Procedere con l'acquisizione?"};
+    struct Case {
+        const char* name;
+        QString from, to;
+        int folder;  // 0 empty, 1 missing, 2 valid
+        int archive; // 0 empty, 1 missing, 2 valid
+        std::vector<Shown> expected;
+        bool passes;
+    } cases[] = {
+        {"all valid", "01/01/2024", "31/12/2024", 2, 2, {conferma}, true},
+        {"nothing set: empty parameters always speak",
+         "",
+         "",
+         0,
+         0,
+         {dataIniziale, cartella, archivio},
+         false},
+        {"no final date", "01/01/2024", "", 2, 2, {dataFinale}, false},
+        {"no dates: the final one is not asked", "", "", 2, 2, {dataIniziale}, false},
+        {"wrong folder and archive after a missing date stay silent",
+         "",
+         "31/12/2024",
+         1,
+         1,
+         {dataIniziale},
+         false},
+        {"wrong folder: the wrong archive stays silent", "01/01/2024", "31/12/2024", 1, 1, {cartella}, false},
+        {"wrong archive", "01/01/2024", "31/12/2024", 2, 1, {archivio}, false},
+        {"wrong folder, empty archive", "01/01/2024", "31/12/2024", 1, 0, {cartella, archivio}, false},
+        {"a date that is not a date",
+         "31/02/2024",
+         "31/12/2024",
+         2,
+         2,
+         {{MessageKind::Information, QString::fromUtf8("La data iniziale impostata non è valida")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcquisitionFixture f;
+        const QString folder = f.parameters.directoryDiLavoro;
+        const QString archive = f.parameters.archivio;
+        f.parameters.directoryDiLavoro = c.folder == 0 ? "" : c.folder == 1 ? folder + "manca\\" : folder;
+        f.parameters.archivio = c.archive == 0 ? "" : c.archive == 1 ? archive + ".manca" : archive;
+        EXPECT_EQ(f.engine().ControlliPreliminari(c.from, c.to), c.passes);
+        EXPECT_EQ(shown(f.ui), c.expected);
+    }
+}
+
+TEST(ControlliPreliminari, ClearMemoAndLogFileEvenWhenTheAnswerIsNo) {
+    AcquisitionFixture f;
+    QDir().mkpath(f.hostFolder() + "/Log");
+    QFile old(f.logPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vecchio\r\n");
+    old.close();
+    f.memo.lines << "riga vecchia";
+    writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
+    writePnotamov(f.workingFolder(), {journalLine("R1", 1)});
+    f.ui.queueConfirmation(false);
+    const ActionOutcome outcome =
+        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+    EXPECT_FALSE(outcome.ran);
+    EXPECT_TRUE(f.memo.lines.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.logPath()));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "0");
+    EXPECT_EQ(f.ui.texts(), QStringList{"Procedere con l'acquisizione?"});
+}
+
+TEST(OpeningTheWindow, PeriodOfTheJournalAndTheHostsCustomerFlag) {
+    AcquisitionFixture f;
+    QString problem;
+    EXPECT_FALSE(f.engine().PeriodoPrimaNota(&problem));
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_FALSE(f.engine().CliForGestitiInArchivio()); // no INIPXFB.DB: the buttons stay enabled
+
+    writePnota(f.workingFolder(), {});
+    auto empty = f.engine().PeriodoPrimaNota();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->dataIniziale, "");
+    writePnota(f.workingFolder(),
+               {registration("R1", QDate(2024, 5, 2), "1"), registration("R2", QDate(2023, 11, 30), "2"),
+                registration("R3", QDate(2024, 1, 9), "3")});
+    auto period = f.engine().PeriodoPrimaNota();
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->dataIniziale, "30/11/2023");
+    EXPECT_EQ(period->dataFinale, "02/05/2024");
+
+    writeInipxfb(f.workingFolder(), "1");
+    EXPECT_TRUE(f.engine().CliForGestitiInArchivio());
+    writeInipxfb(f.workingFolder(), "0");
+    EXPECT_FALSE(f.engine().CliForGestitiInArchivio());
+}
+
+TEST(OpeningTheWindow, CambioBecomesAnExactDecimalWhateverItsType) {
+    struct Case {
+        const char* type;
+        bool upgraded;
+    } cases[] = {
+        {"DOUBLE PRECISION", true}, {"INTEGER", true}, {"DECIMAL(15,2)", false}, {"DECIMAL(15,3)", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        AcquisitionFixture f;
+        f.execute("ALTER TABLE PNOTA DROP CAMBIO");
+        f.execute(QString("ALTER TABLE PNOTA ADD CAMBIO %1").arg(c.type));
+        f.execute("ALTER TABLE PNOTA ALTER CAMBIO POSITION 16");
+        f.execute("INSERT INTO PNOTA (CODICEINTERNO, CAMBIO) VALUES ('R1', 1936)");
+        f.execute("INSERT INTO PNOTA (CODICEINTERNO, CAMBIO) VALUES ('R2', NULL)");
+        f.transaction->commit(); // the window's transaction sees the new column
+        f.engine().AggiornaCampoCambio();
+        if (c.upgraded)
+            EXPECT_EQ(f.ui.texts(),
+                      QStringList{QString::fromUtf8("Campo CAMBIO da aggiornare. Verrà aggiornato ora")});
+        else
+            EXPECT_TRUE(f.ui.texts().isEmpty());
+        EXPECT_EQ(
+            f.rows("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PNOTA' "
+                   "AND RDB$FIELD_NAME = 'CAMBIO'"),
+            QStringList{"15"});
+        EXPECT_EQ(
+            f.rows("SELECT CODICEINTERNO, CAMBIO FROM PNOTA ORDER BY 1"),
+            (QStringList{c.upgraded ? "R1|1936,000"
+                                    : QString("R1|1936,") + (QString(c.type).endsWith("2)") ? "00" : "000"),
+                         "R2|<null>"}));
+        f.ui.clear();
+        f.engine().AggiornaCampoCambio(); // once is enough
+        EXPECT_TRUE(f.ui.texts().isEmpty());
+    }
+}
+
+TEST(OpeningTheWindow, AFailedCambioUpgradeSaysSoAndLeavesTheColumn) {
+    AcquisitionFixture f;
+    f.execute("ALTER TABLE PNOTA DROP CAMBIO");
+    f.execute("ALTER TABLE PNOTA ADD CAMBIO DOUBLE PRECISION");
+    f.execute("CREATE VIEW CAMBI AS SELECT CAMBIO FROM PNOTA"); // a dependency the drop cannot pass
+    f.transaction->commit();
+    f.engine().AggiornaCampoCambio();
+    EXPECT_EQ(f.ui.texts(),
+              (QStringList{QString::fromUtf8("Campo CAMBIO da aggiornare. Verrà aggiornato ora"),
+                           "Errore interno durante l'aggiornamento del campo CAMBIO di PNOTA"}));
+    EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Error);
+    EXPECT_EQ(f.rows("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PNOTA' "
+                     "AND RDB$FIELD_NAME STARTING WITH 'CAMBIO'"),
+              QStringList{"CAMBIO"});
+}
+
+namespace {
+
+// A journal of four registrations, the third with a line the archive refuses, naming
+// customers C1, C2 and supplier F1.
+void writeCompany(AcquisitionFixture& f) {
+    writePnota(f.workingFolder(),
+               {registration("R1", kDay, "1"), registration("R2", kDay, "2", {{"CodiceCliente", "C2"}}),
+                registration("R3", kDay, "3"),
+                registration("R4", kDay.addDays(1), "4",
+                             {{"CodiceCliente", QVariant()}, {"CodiceFornitore", "F1"}})});
+    writePnotamov(f.workingFolder(), {journalLine("R1", 1), journalLine("R2", 1),
+                                      journalLine("R3", 1, {{"Conto", "ROTTO"}}), journalLine("R4", 1)});
+    writeClienti(f.workingFolder(), {counterpart("C1"), counterpart("C2")});
+    writeFornito(f.workingFolder(), {counterpart("F1")});
+}
+
+} // namespace
+
+TEST(AcquisisciTutto, GoesOnToCustomersAndSuppliersAfterFailedRegistrationsAndSaysSo) {
+    AcquisitionFixture f;
+    f.execute("ALTER TABLE PNOTAMOV ADD CONSTRAINT RIGA_NON_ROTTA CHECK (CONTO <> 'ROTTO')");
+    writeCompany(f);
+    const ActionOutcome outcome = f.engine().AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    ASSERT_TRUE(outcome.journal && outcome.customers && outcome.suppliers);
+    EXPECT_EQ(outcome.journal->acquired, 3);
+    EXPECT_EQ(outcome.journal->failed, 1);
+    EXPECT_EQ(outcome.customers->acquired, 2);
+    EXPECT_EQ(outcome.suppliers->acquired, 1);
+    EXPECT_EQ(f.ui.texts(),
+              (QStringList{"Procedere con l'acquisizione?",
+                           QString::fromUtf8("Elaborazione completata con errori:\n- 1 registrazione di "
+                                             "prima nota non acquisita\nIl dettaglio è nel file ") +
+                               f.parameters.logAcquisizioni}));
+    const QString log = f.logText();
+    EXPECT_TRUE(log.contains("Riepilogo acquisizione Prima Nota:"));
+    EXPECT_TRUE(log.contains("Riepilogo acquisizione Clienti:"));
+    EXPECT_TRUE(log.endsWith("Totale fornitori riconosciuti per schede carburanti: 0\r\n \r\n"));
+
+    // Once the archive accepts the line, a second run completes the journal.
+    f.execute("ALTER TABLE PNOTAMOV DROP CONSTRAINT RIGA_NON_ROTTA");
+    f.ui.clear();
+    const ActionOutcome again = f.engine().AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_EQ(again.journal->acquired, 1);
+    EXPECT_EQ(again.journal->alreadyPresent, 3);
+    EXPECT_EQ(again.customers->alreadyPresent, 2);
+    EXPECT_EQ(f.ui.texts().last(), "Elaborazione completata");
+}
+
+TEST(AcquisisciTutto, WithoutFailuresTheEndMessageIsElaborazioneCompletata) {
+    AcquisitionFixture f;
+    writeCompany(f);
+    const ActionOutcome outcome = f.engine().AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_EQ(outcome.journal->acquired, 4);
+    EXPECT_FALSE(outcome.hasFailures());
+    EXPECT_EQ(f.ui.texts().last(), "Elaborazione completata");
+    EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Information);
+}
+
+namespace {
+
+// Runs an action when the progress of a run reaches a percentage (between two registrations).
+class ProgressTrigger : public ui::ProgressSink {
+public:
+    ProgressTrigger(int percent, std::function<void()> action)
+        : m_percent(percent), m_action(std::move(action)) {}
+    void setRange(qint64) override {}
+    void setStatus(const QString&) override {}
+    void setValue(qint64 value) override {
+        if (value >= m_percent && m_action) {
+            m_action();
+            m_action = nullptr;
+        }
+    }
+
+private:
+    int m_percent;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+TEST(LockHeldByAnotherUser, StopsTheRunWithTheItalianMessageAndLosesNothing) {
+    AcquisitionFixture f;
+    QList<Row> headers, lines;
+    for (int i = 1; i <= 6; ++i) {
+        const QString code = QString("R%1").arg(i);
+        headers << registration(code, kDay.addDays(i), QString::number(i));
+        lines << journalLine(code, 1) << journalLine(code, 2);
+    }
+    writePnota(f.workingFolder(), headers);
+    writePnotamov(f.workingFolder(), lines);
+
+    // Half way through the run another user starts reading the journal lines in a
+    // transaction that locks the tables it reads (consistency) until it ends.
+    firebird::Attachment other;
+    other.connect(f.archivePath(), {});
+    std::unique_ptr<firebird::Transaction> held;
+    ProgressTrigger trigger(50, [&] {
+        held = std::make_unique<firebird::Transaction>(
+            other, firebird::TransactionParameters::fromNames({"isc_tpb_consistency", "isc_tpb_nowait"}));
+        firebird::Statement(*held, "SELECT COUNT(*) FROM PNOTAMOV").scalar();
+    });
+    f.progressSink = &trigger;
+
+    // One registration per batch, so that the lock can be taken between two of them.
+    const ActionOutcome outcome =
+        f.engine({1, 60000}).AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+    ASSERT_TRUE(outcome.journal);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(outcome.journal->stopped) << f.technicalText().toStdString();
+    EXPECT_EQ(outcome.journal->acquired, 3);
+    EXPECT_EQ(outcome.journal->failed, 1);
+    EXPECT_EQ(outcome.journal->processed, 3);
+    ASSERT_EQ(f.ui.shown().back().kind, MessageKind::Error);
+    EXPECT_EQ(f.ui.texts().last(),
+              QString::fromUtf8(
+                  "Attenzione: altri utenti stanno lavorando su questi dati. Riprovare in un secondo "
+                  "momento.\nL'acquisizione è stata interrotta: i dati già acquisiti sono stati salvati e "
+                  "ripetendo l'acquisizione si completa.\n- 1 registrazione di prima nota non acquisita\n"
+                  "Il dettaglio è nel file ") +
+                  f.parameters.logAcquisizioni);
+    EXPECT_TRUE(
+        f.memo.lines.contains("Acquisizione interrotta: Attenzione: altri utenti stanno lavorando su questi "
+                              "dati. Riprovare in un secondo momento."));
+    // What was acquired before the lock is kept, each registration whole; the stopped one is undone.
+    EXPECT_EQ(f.rows("SELECT CODICEINTERNO FROM PNOTA ORDER BY 1"), (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTAMOV"), "6");
+
+    held->rollback(); // the other user ends
+    held.reset();
+    other.disconnect();
+    f.progressSink = nullptr;
+    f.ui.clear();
+    const ActionOutcome again =
+        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+    EXPECT_EQ(again.journal->acquired, 3);
+    EXPECT_EQ(again.journal->alreadyPresent, 3);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTAMOV"), "12");
+    EXPECT_EQ(f.ui.texts().last(), "Elaborazione completata");
+}
+
+TEST(LockHeldByAnotherUser, StopsTheCustomersAndAcquisisciTuttoDoesNotGoOn) {
+    AcquisitionFixture f;
+    writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
+    writePnotamov(f.workingFolder(), {journalLine("R1", 1)});
+    writeClienti(f.workingFolder(), {counterpart("C1")});
+    writeFornito(f.workingFolder(), {});
+    firebird::Attachment other;
+    other.connect(f.archivePath(), {});
+    firebird::Transaction held(
+        other, firebird::TransactionParameters::fromNames({"isc_tpb_consistency", "isc_tpb_nowait"}));
+    firebird::Statement(held, "SELECT COUNT(*) FROM PNOTAMOV").scalar();
+    const ActionOutcome outcome = f.engine().AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_TRUE(outcome.journal->stopped);
+    EXPECT_FALSE(outcome.customers);
+    EXPECT_FALSE(outcome.suppliers);
+    held.rollback();
+
+    firebird::Transaction heldCustomers(
+        other, firebird::TransactionParameters::fromNames({"isc_tpb_consistency", "isc_tpb_nowait"}));
+    firebird::Statement(heldCustomers, "SELECT COUNT(*) FROM CLIENTI").scalar();
+    f.ui.clear();
+    const ActionOutcome tutto = f.engine().AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_EQ(tutto.journal->acquired, 1);
+    ASSERT_TRUE(tutto.customers);
+    EXPECT_TRUE(tutto.customers->stopped);
+    EXPECT_EQ(tutto.customers->failed, 1);
+    EXPECT_FALSE(tutto.suppliers);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "1");
+    EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Error);
+    heldCustomers.rollback();
+}
