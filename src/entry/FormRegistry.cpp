@@ -1,5 +1,7 @@
 #include "entry/FormRegistry.h"
 
+#include "acquisition/TAcquisizForm.h"
+#include "archive_forms/ArchiveBrowseForms.h"
 #include "forms_common/PendingForm.h"
 
 #include <QWidget>
@@ -10,9 +12,20 @@ namespace {
 
 using Factory = QWidget* (*)(const WindowSpec&, environment::TTabXForm&);
 
+template <typename Form> QWidget* make(const WindowSpec&, environment::TTabXForm& environment) {
+    return new Form(environment);
+}
+
 // Forms built so far, by class name; the others are shown as pending.
 const std::map<QString, Factory>& factories() {
-    static const std::map<QString, Factory> map = {};
+    static const std::map<QString, Factory> map = {
+        {"TClientiForm", &make<archive_forms::TClientiForm>},
+        {"TFornitoriForm", &make<archive_forms::TFornitoriForm>},
+        {"TPNotaForm", &make<archive_forms::TPNotaForm>},
+        {"TPContiForm", &make<archive_forms::TPContiForm>},
+        {"TCauForm", &make<archive_forms::TCauForm>},
+        {"TAcquisizForm", &make<acquisition::TAcquisizForm>},
+    };
     return map;
 }
 

@@ -12,6 +12,7 @@
 
 #include "grid/GridEngine.h"
 #include "grid/GridModel.h"
+#include "grid/TRKVRGridForm.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -28,8 +29,6 @@ class WindowSession;
 }
 
 namespace brivalo::grid {
-
-class TRKVRGridForm;
 
 class TKVRGrid : public QTableView {
     Q_OBJECT

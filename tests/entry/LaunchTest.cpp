@@ -1,3 +1,4 @@
+#include "acquisition/ArchiveSchema.h"
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
@@ -19,7 +20,14 @@ namespace {
 
 class LaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override { qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder()); }
+    void SetUp() override {
+        qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
+        // The browse windows read their tables as they open.
+        QStringList tables;
+        for (const acquisition::ArchiveTable* table : acquisition::archiveTables())
+            tables << table->createSql();
+        HostFixture::execute(fixture.nativeArchivePath(), tables);
+    }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
