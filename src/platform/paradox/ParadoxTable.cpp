@@ -440,7 +440,8 @@ void ParadoxTable::primaryRange(const QVariantList& low, const QVariantList& hig
         d->invalid(QString("Intervallo di chiavi non valido per la tabella %1").arg(d->table));
     const QByteArray lowKey = d->encodeKey(low);
     const QByteArray highKey = d->encodeKey(high);
-    d->forKeyRange(lowKey, highKey, [&](Position, const char* r) { return visit(RecordView(d.get(), r)); });
+    d->forKeyRange(lowKey, highKey,
+                   [&](Position, const char* r) { return visit(RecordView(d.get(), d->schema.get(), r)); });
 }
 
 QList<Record> ParadoxTable::primaryRange(const QVariantList& low, const QVariantList& high) const {
@@ -456,7 +457,7 @@ std::optional<Record> ParadoxTable::findByKey(const QVariantList& key) const {
     std::optional<Record> result;
     const QByteArray bytes = d->encodeKey(key);
     d->forKeyRange(bytes, bytes, [&](Position, const char* r) {
-        result = RecordView(d.get(), r).toRecord();
+        result = RecordView(d.get(), d->schema.get(), r).toRecord();
         return false;
     });
     return result;
@@ -487,7 +488,7 @@ void ParadoxTable::secondaryRange(QAnyStringView fieldName, const QVariant& low,
         d->secondaryThroughScan(field, lowBytes, highBytes, rows);
     const int recordSize = d->header().recordSize;
     for (qsizetype at = 0; at < rows.size(); at += recordSize)
-        if (!visit(RecordView(d.get(), rows.constData() + at)))
+        if (!visit(RecordView(d.get(), d->schema.get(), rows.constData() + at)))
             return;
 }
 
@@ -600,8 +601,8 @@ bool RecordCursor::next() {
         m_count = chain[size_t(m_position)].records;
         m_slot = -1;
     }
-    m_view =
-        RecordView(m_table, m_block.constData() + 6 + qsizetype(m_slot) * m_table->db->header().recordSize);
+    m_view = RecordView(m_table, m_table->schema.get(),
+                        m_block.constData() + 6 + qsizetype(m_slot) * m_table->db->header().recordSize);
     return true;
 }
 

@@ -46,64 +46,38 @@ void TableData::fail(const QString& detail) const {
 
 } // namespace detail
 
-namespace {
+void RecordView::badField(int field) const {
+    throw ParadoxError::invalidRequest(m_table->table, QString("Campo %1 inesistente").arg(field));
+}
 
-[[noreturn]] void wrongType(const detail::TableData* t, const Field& f, const char* wanted) {
+void RecordView::wrongType(int field, const char* wanted) const {
+    const Field& f = m_schema->field(field);
     throw ParadoxError::invalidRequest(
-        t->table, QString("Il campo %1 della tabella %2 non è di tipo %3").arg(f.name, t->table, wanted),
+        m_table->table,
+        QString("Il campo %1 della tabella %2 non è di tipo %3").arg(f.name, m_table->table, wanted),
         QString("campo %1 di tipo %2").arg(f.name, f.notation()));
 }
 
-} // namespace
-
-const TableSchema& RecordView::schema() const {
-    return *m_table->schema;
+void RecordView::damaged(int field, const QString& what) const {
+    m_table->fail(QString("campo %1: %2").arg(m_schema->field(field).name, what));
 }
 
-QByteArrayView RecordView::raw() const {
-    return {m_data, schema().recordSize()};
+qint32 RecordView::intOf(int field) const {
+    const char* p = m_data + slot(field).offset;
+    if (slot(field).type != FieldType::Short)
+        wrongType(field, "intero");
+    return allZero(p, 2) ? 0 : decodeInt(p, 2);
 }
 
-const char* RecordView::fieldData(int field) const {
-    if (field < 0 || field >= schema().fieldCount())
-        throw ParadoxError::invalidRequest(m_table->table, QString("Campo %1 inesistente").arg(field));
-    return m_data + schema().offset(field);
-}
-
-QByteArrayView RecordView::rawField(int field) const {
-    return {fieldData(field), schema().field(field).length()};
-}
-
-bool RecordView::isNull(int field) const {
-    return allZero(fieldData(field), schema().field(field).length());
-}
-
-qint32 RecordView::toInt(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    switch (f.type) {
-    case FieldType::Short:
-        return allZero(p, 2) ? 0 : decodeInt(p, 2);
-    case FieldType::Long:
-    case FieldType::AutoIncrement:
-        return allZero(p, 4) ? 0 : decodeInt(p, 4);
-    default:
-        wrongType(m_table, f, "intero");
-    }
-}
-
-double RecordView::toDouble(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    switch (f.type) {
-    case FieldType::Number:
-    case FieldType::Currency:
+double RecordView::doubleOf(int field) const {
+    const char* p = m_data + slot(field).offset;
+    switch (slot(field).type) {
     case FieldType::Timestamp: {
         if (allZero(p, 8))
             return 0;
         const double v = decodeDouble(p);
         if (!std::isfinite(v))
-            m_table->fail(QString("campo %1: numero non finito").arg(f.name));
+            damaged(field, "numero non finito");
         return v;
     }
     case FieldType::Short:
@@ -113,78 +87,60 @@ double RecordView::toDouble(int field) const {
     case FieldType::Bcd:
         return isNull(field) ? 0 : toDecimal(field).toDouble();
     default:
-        wrongType(m_table, f, "numerico");
+        wrongType(field, "numerico");
     }
 }
 
-QDate RecordView::toDate(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (f.type == FieldType::Timestamp)
-        return toDateTime(field).date();
-    if (f.type != FieldType::Date)
-        wrongType(m_table, f, "data");
-    if (allZero(p, 4))
-        return {};
-    const QDate d = dateFromDays(decodeInt(p, 4));
-    if (!d.isValid())
-        m_table->fail(
-            QString("campo %1: data fuori dagli anni 1..9999 (%2)").arg(f.name).arg(decodeInt(p, 4)));
-    return d;
+QDate RecordView::dateOf(int field) const {
+    if (slot(field).type != FieldType::Timestamp)
+        wrongType(field, "data");
+    return toDateTime(field).date();
 }
 
 QTime RecordView::toTime(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (f.type == FieldType::Timestamp)
+    const auto& s = slot(field);
+    const char* p = m_data + s.offset;
+    if (s.type == FieldType::Timestamp)
         return toDateTime(field).time();
-    if (f.type != FieldType::Time)
-        wrongType(m_table, f, "ora");
+    if (s.type != FieldType::Time)
+        wrongType(field, "ora");
     if (allZero(p, 4))
         return {};
     const qint32 ms = decodeInt(p, 4);
     if (ms < 0 || ms >= kMsPerDay)
-        m_table->fail(QString("campo %1: ora non valida (%2 ms)").arg(f.name).arg(ms));
+        damaged(field, QString("ora non valida (%1 ms)").arg(ms));
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
 
 QDateTime RecordView::toDateTime(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (f.type == FieldType::Date)
+    const auto& s = slot(field);
+    const char* p = m_data + s.offset;
+    if (s.type == FieldType::Date)
         return isNull(field) ? QDateTime() : QDateTime(toDate(field), QTime(0, 0), Qt::UTC);
-    if (f.type != FieldType::Timestamp)
-        wrongType(m_table, f, "data e ora");
+    if (s.type != FieldType::Timestamp)
+        wrongType(field, "data e ora");
     if (allZero(p, 8))
         return {};
     const double v = std::round(decodeDouble(p));
     if (!std::isfinite(v) || v < double(kMsPerDay) || v >= double((kLastDay + 1) * kMsPerDay))
-        m_table->fail(QString("campo %1: data e ora fuori intervallo").arg(f.name));
+        damaged(field, "data e ora fuori intervallo");
     const qint64 total = qint64(v);
     return QDateTime(dateFromDays(total / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(total % kMsPerDay)),
                      Qt::UTC);
 }
 
 bool RecordView::toBool(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (f.type != FieldType::Logical)
-        wrongType(m_table, f, "logico");
-    switch (quint8(p[0])) {
-    case 0:
-    case 0x80:
-        return false;
-    case 0x81:
-        return true;
-    default:
-        m_table->fail(
-            QString("campo %1: valore logico 0x%2").arg(f.name).arg(quint8(p[0]), 2, 16, QChar('0')));
-    }
+    const auto& s = slot(field);
+    const quint8 b = quint8(m_data[s.offset]);
+    if (s.type != FieldType::Logical)
+        wrongType(field, "logico");
+    if (b != 0 && b != 0x80 && b != 0x81)
+        damaged(field, QString("valore logico 0x%1").arg(b, 2, 16, QChar('0')));
+    return b == 0x81;
 }
 
 text::Decimal RecordView::toDecimal(int field) const {
-    const Field& f = schema().field(field);
-    switch (f.type) {
+    switch (slot(field).type) {
     case FieldType::Bcd: {
         if (isNull(field))
             return {};
@@ -192,9 +148,10 @@ text::Decimal RecordView::toDecimal(int field) const {
         readText(field, digits);
         auto d = text::Decimal::parse(digits);
         if (!d)
-            throw ParadoxError::invalidRequest(
-                m_table->table, QString("Il valore del campo %1 supera la precisione gestita").arg(f.name),
-                digits);
+            throw ParadoxError::invalidRequest(m_table->table,
+                                               QString("Il valore del campo %1 supera la precisione gestita")
+                                                   .arg(m_schema->field(field).name),
+                                               digits);
         return *d;
     }
     case FieldType::Number:
@@ -205,29 +162,25 @@ text::Decimal RecordView::toDecimal(int field) const {
     case FieldType::AutoIncrement:
         return text::Decimal::fromInt(toInt(field));
     default:
-        wrongType(m_table, f, "numerico");
+        wrongType(field, "numerico");
     }
 }
 
 QByteArrayView RecordView::alphaBytes(int field) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (f.type != FieldType::Alpha)
-        wrongType(m_table, f, "alfanumerico");
-    return {p, textLength(p, f.size)};
+    const auto& s = slot(field);
+    if (s.type != FieldType::Alpha)
+        wrongType(field, "alfanumerico");
+    return {m_data + s.offset, textLength(m_data + s.offset, s.size)};
 }
 
-void RecordView::readText(int field, QString& out) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    switch (f.type) {
-    case FieldType::Alpha:
-        decodeCp1252(p, textLength(p, f.size), out);
-        return;
+void RecordView::textOf(int field, QString& out) const {
+    const auto& s = slot(field);
+    const char* p = m_data + s.offset;
+    switch (s.type) {
     case FieldType::Memo:
     case FieldType::FormattedMemo: {
         QByteArray& bytes = m_table->scratch;
-        m_table->readBlobField(p, f, bytes);
+        m_table->readBlobField(p, m_schema->field(field), bytes);
         qsizetype n = bytes.size();
         while (n > 0 && bytes[n - 1] == '\0')
             --n;
@@ -241,8 +194,8 @@ void RecordView::readText(int field, QString& out) const {
         bool negative = false;
         int decimals = 0;
         QString digits;
-        if (!decodeBcd(p, digits, negative, decimals) || decimals != f.size)
-            m_table->fail(QString("campo %1: valore BCD non valido").arg(f.name));
+        if (!decodeBcd(p, digits, negative, decimals) || decimals != s.size)
+            damaged(field, "valore BCD non valido");
         QString integral = digits.left(32 - decimals);
         while (integral.size() > 1 && integral.startsWith('0'))
             integral.remove(0, 1);
@@ -250,28 +203,27 @@ void RecordView::readText(int field, QString& out) const {
         return;
     }
     default:
-        wrongType(m_table, f, "testo");
+        wrongType(field, "testo");
     }
 }
 
 void RecordView::readBytes(int field, QByteArray& out) const {
-    const char* p = fieldData(field);
-    const Field& f = schema().field(field);
-    if (isBlobType(f.type))
-        m_table->readBlobField(p, f, out);
-    else if (f.type == FieldType::Alpha)
+    const auto& s = slot(field);
+    const char* p = m_data + s.offset;
+    if (isBlobType(s.type))
+        m_table->readBlobField(p, m_schema->field(field), out);
+    else if (s.type == FieldType::Alpha)
         out = alphaBytes(field).toByteArray();
-    else if (allZero(p, f.length()))
+    else if (allZero(p, s.length))
         out.clear();
     else
-        out = QByteArray(p, f.length());
+        out = QByteArray(p, s.length);
 }
 
 QVariant RecordView::value(int field) const {
-    const Field& f = schema().field(field);
     if (isNull(field))
         return {};
-    switch (f.type) {
+    switch (slot(field).type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
         QString s;

@@ -7,7 +7,7 @@ namespace brivalo::paradox {
 TableSchema::TableSchema(QList<Field> fields, int keyFieldCount)
     : m_fields(std::move(fields)), m_keyFieldCount(keyFieldCount) {
     for (int i = 0; i < m_fields.size(); ++i) {
-        m_offsets.append(m_recordSize);
+        m_slots.append({m_recordSize, m_fields[i].length(), m_fields[i].type, m_fields[i].size});
         m_recordSize += m_fields[i].length();
         m_byLowerName.insert(m_fields[i].name.toLower(), i);
     }
@@ -15,7 +15,7 @@ TableSchema::TableSchema(QList<Field> fields, int keyFieldCount)
 
 int TableSchema::keyLength(int fields) const {
     const int n = fields < 0 ? m_keyFieldCount : fields;
-    return n == 0 ? 0 : m_offsets[n - 1] + m_fields[n - 1].length();
+    return n == 0 ? 0 : m_slots[n - 1].offset + m_slots[n - 1].length;
 }
 
 int TableSchema::indexOf(QAnyStringView name) const {

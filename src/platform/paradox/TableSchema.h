@@ -13,6 +13,14 @@ namespace brivalo::paradox {
 
 class TableSchema {
 public:
+    /// Where a field lies in a record, in the form the record views read it.
+    struct Slot {
+        int offset;
+        int length;
+        FieldType type;
+        int size;
+    };
+
     TableSchema() = default;
     /// Precondition: every field is valid (Field::problem() is empty), names are unique
     /// without regard to case and keyFieldCount <= fields.size(); checked by the callers.
@@ -21,7 +29,8 @@ public:
     const QList<Field>& fields() const { return m_fields; }
     const Field& field(int index) const { return m_fields[index]; }
     int fieldCount() const { return int(m_fields.size()); }
-    int offset(int index) const { return m_offsets[index]; }
+    int offset(int index) const { return m_slots[index].offset; }
+    const Slot& slot(int index) const { return m_slots[index]; }
     int recordSize() const { return m_recordSize; }
     int keyFieldCount() const { return m_keyFieldCount; }
     /// Bytes of the first `fields` key fields (the whole key when -1).
@@ -34,7 +43,7 @@ public:
 
 private:
     QList<Field> m_fields;
-    QList<int> m_offsets;
+    QList<Slot> m_slots;
     QHash<QString, int> m_byLowerName;
     int m_recordSize = 0;
     int m_keyFieldCount = 0;
