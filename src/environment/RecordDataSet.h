@@ -5,6 +5,7 @@
 // implement it.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace brivalo::firebird {
@@ -49,6 +50,10 @@ public:
     virtual void last() = 0;
     /// The first record whose field holds the value becomes current; false when none.
     virtual bool locate(const QString& field, const QVariant& value) = 0;
+
+    /// The data set's field names, and any row's values (for printing).
+    virtual QStringList fieldNames() const = 0;
+    virtual QVariant valueAt(int row, int field) const = 0;
 
     virtual bool hasPendingEdit() const = 0;
     /// Writes the pending edit or new record in the data set's transaction (no commit).

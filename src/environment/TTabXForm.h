@@ -9,6 +9,8 @@
 #include "environment/DatabaseOpener.h"
 #include "environment/HostSettings.h"
 #include "environment/MemTabX.h"
+#include "environment/RecordDataSet.h"
+#include "environment/SaveButton.h"
 #include "environment/TechnicalLog.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Transaction.h"
@@ -121,6 +123,40 @@ public:
                        const QString& script, const QString& force);
     /// Writes the window handle into the host's function log row of the slot; false on any failure.
     bool ScritturaHandleDiApertura(qint64 windowSlot, qint64 handle);
+
+    // ---- record editing helpers and generators (TTabXFormRecords.cpp) --------------------
+    // The same behaviour for every editing window around a data set of the archive: commit
+    // and refresh keeping the current record, undo, delete and empty with confirmations, a
+    // row lock before editing, new integer keys. The save button shows the state (Tag 1 and
+    // the red glyph while there are unsaved changes). They never throw, except that
+    // EventoBeforeEditDataSet returns false to cancel the edit.
+    void AggiornaTabella(RecordDataSet& dataSet, const RecordDataSet::Bookmark& bookmark, bool useBookmark);
+    void ChiudiTransazione(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    void ChiudiTransEAggiorna(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    void Annulla(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    bool Elimina(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    void Azzera(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName, SaveButton& button);
+    void Chiudi(RecordDataSet& dataSet, SaveButton& button);
+    void AggiornamentoDaPulsante(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    bool EventoBeforeEditDataSet(RecordDataSet& dataSet, SaveButton& button, const QString& tableName);
+    void NuovoIntSuLast(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button);
+    void NuovoIntSuMax(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName,
+                       SaveButton& button);
+    void NuovoIntSuGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                              SaveButton& button);
+    void NuovoIntSuGenSQL(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                          const QString& tableName, SaveButton& button);
+    bool CreaGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                        SaveButton& button);
+    bool SetGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, qint64 value, const QString& generator,
+                       SaveButton& button);
+    bool CheckGeneratore(RecordDataSet& dataSet, const QString& generator);
+    /// The next value of a generator of the company archive, as decimal text ("" on failure).
+    QString ValoreGeneratore(const QString& generator);
+    /// Calls a function of another library with one integer; failures are silent.
+    void AvviaFunzXDll(const QString& libraryFile, const QString& functionName, int argument);
+    /// Prints the rows of a data set with a report definition through the print library.
+    void LanciaStampaConDll(const QString& title, const QString& reportName, RecordDataSet& dataSet);
 
 private:
     void createScriptTable();

@@ -136,6 +136,13 @@ QString ArchiveDataSet::keyFieldName() const {
     return m_fields.empty() ? QString() : m_fields.front().name;
 }
 
+QStringList ArchiveDataSet::fieldNames() const {
+    QStringList names;
+    for (const GridField& f : m_fields)
+        names << f.name;
+    return names;
+}
+
 int ArchiveDataSet::recordCount() {
     fetchAll();
     return rowCount();

@@ -54,6 +54,8 @@ public:
     void first() override;
     void last() override;
     bool locate(const QString& field, const QVariant& value) override;
+    QStringList fieldNames() const override;
+    QVariant valueAt(int row, int field) const override { return value(row, field); }
     bool hasPendingEdit() const override { return m_editState != EditState::Browse; }
     void post() override;
     void cancelEdit() override;
