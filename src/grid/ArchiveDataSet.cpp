@@ -99,8 +99,9 @@ void ArchiveDataSet::describeFields() {
         f.name = c.name;
         f.fieldClass = classOf(c);
         f.size = charactersOf(c);
-        // The origin is written only for columns that really are fields of their table.
-        if (!c.relation.isEmpty() && m_catalog.hasField(c.relation, c.name))
+        // The describe names the table and the field each column comes from; the grid
+        // checks these origins against the table before it orders by them.
+        if (!c.relation.isEmpty())
             f.origin = sqlIdentifier(c.relation) + "." + sqlIdentifier(c.name);
         m_fields.push_back(f);
     }

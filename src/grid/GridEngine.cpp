@@ -73,9 +73,10 @@ void GridEngine::setSorgenteDati(GridDataSet* dataSet) {
     m_settings = {};
     m_positionsDisabled = false;
     if (firebird::Attachment* db = settingsDatabase()) {
-        GridSettingsStore store(*db, m_tabellaAspettoGriglie, m_log);
-        m_settings = store.read(m_utente, m_codiceProgetto);
-        m_positionsDisabled = store.positionsDisabled(m_utente);
+        const GridSettingsStore::Loaded loaded =
+            GridSettingsStore(*db, m_tabellaAspettoGriglie, m_log).load(m_utente, m_codiceProgetto);
+        m_settings = loaded.settings;
+        m_positionsDisabled = loaded.positionsDisabled;
     }
     emit columnsChanged();
     emit titleColoursChanged();
@@ -145,6 +146,8 @@ const QStringList& GridEngine::baseOrigins() {
 }
 
 QString GridEngine::sortOrderLine() {
+    if (m_sort.isEmpty())
+        return {};
     QStringList parts;
     const QStringList& origins = baseOrigins();
     for (const SortEntry& entry : m_sort.entries()) {
@@ -172,6 +175,7 @@ QString GridEngine::primaryKeyOrderLine() {
 }
 
 void GridEngine::beforeOpen() {
+    m_rowsOfThisOpening.reset();
     if (m_previousHandlers.beforeOpen)
         m_previousHandlers.beforeOpen();
     auto* query = qobject_cast<ArchiveQuery*>(m_dataSet.data());
@@ -193,6 +197,7 @@ void GridEngine::beforeOpen() {
         m_sort = GridSort::fromLayout(rows, [this](const LayoutRow& row) -> std::optional<SortEntry> {
             return SortEntry{row.nomeCampo.toUpper(), expressionOf(row.nomeCampo, row.origine), -1, 1};
         });
+        m_rowsOfThisOpening = std::move(rows); // the layout applied after the opening
     }
     QString line = sortOrderLine();
     if (line.isEmpty() && !m_searchClause)
@@ -207,7 +212,7 @@ void GridEngine::afterOpen() {
         return;
     if (!m_columns.sameFields(m_dataSet->fields()))
         m_columns.reset(m_dataSet->fields());
-    loadLayout();
+    applyStoredLayout(false); // the data set announces its opening to the observers next
     if (m_searchTarget) {
         const int column = m_columns.indexOfField(m_searchTarget->field);
         if (column >= 0)
@@ -243,16 +248,25 @@ void GridEngine::saveLayout() {
 }
 
 void GridEngine::loadLayout() {
+    applyStoredLayout(true);
+}
+
+void GridEngine::applyStoredLayout(bool announce) {
     if (!isOpen())
         return;
     m_columns.reset(m_dataSet->fields());
     std::vector<LayoutRow> rows;
-    try {
-        if (LayoutStore* store = layoutStore())
-            rows = store->read(layoutKey());
-    } catch (const firebird::Error& e) {
-        if (m_log)
-            m_log->write("lettura aspetto griglia", e.technical());
+    if (m_rowsOfThisOpening) {
+        rows = std::move(*m_rowsOfThisOpening);
+        m_rowsOfThisOpening.reset();
+    } else {
+        try {
+            if (LayoutStore* store = layoutStore())
+                rows = store->read(layoutKey());
+        } catch (const firebird::Error& e) {
+            if (m_log)
+                m_log->write("lettura aspetto griglia", e.technical());
+        }
     }
     m_columns.apply(rows);
     if (auto* memory = qobject_cast<MemoryDataSet*>(m_dataSet.data())) {
@@ -265,11 +279,14 @@ void GridEngine::loadLayout() {
             const SortEntry& entry = m_sort.entries().front();
             memory->table().sortOn(entry.field,
                                    {.caseInsensitive = true, .descending = entry.direction == 2});
-            memory->refresh();
+            if (announce)
+                memory->refresh();
         }
     }
-    emit columnsChanged();
-    emit titleColoursChanged();
+    if (announce) {
+        emit columnsChanged();
+        emit titleColoursChanged();
+    }
 }
 
 void GridEngine::moveColumn(int from, int to) {

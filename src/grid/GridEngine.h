@@ -204,6 +204,8 @@ signals:
 private:
     void beforeOpen();
     void afterOpen();
+    /// Applies the stored layout; `announce` tells the observers (not while the data set opens).
+    void applyStoredLayout(bool announce);
     firebird::Attachment* settingsDatabase() const;
     LayoutStore* layoutStore();
     LayoutKey layoutKey() const { return {m_codiceProgetto, m_situazione, m_utente}; }
@@ -249,6 +251,7 @@ private:
     std::optional<SqlCondition> m_searchClause;
     SearchRequest m_lastSearch;
     bool m_searchDialogOpen = false;
+    std::optional<std::vector<LayoutRow>> m_rowsOfThisOpening; // read before an opening, applied after it
     std::unique_ptr<LayoutStore> m_layoutStore;
     firebird::Attachment* m_layoutStoreDatabase = nullptr;
     QMap<QString, QStringList> m_baseOrigins;

@@ -29,30 +29,38 @@ GridSettings GridSettingsStore::read(int user, int project) {
     if (!m_database.isConnected())
         return settings;
     try {
-        environment::SchemaCatalog catalog(m_database);
-        if (!catalog.relationExists(m_table))
+        if (m_table != kDefaultTable && !environment::SchemaCatalog(m_database).relationExists(m_table))
             return settings;
         firebird::Transaction tr(m_database);
         firebird::Statement st(tr, "SELECT * FROM \"" + QString(m_table).replace('"', "\"\"") +
                                        "\"\nWHERE (CodiceUtente=:UTENTE)\nAND (CodiceProgetto=:PROGETTO)");
         st.bind("UTENTE", user);
         st.bind("PROGETTO", project);
-        if (!st.next())
-            return settings;
-        auto colour = [&](const char* column, qint64 fallback) {
-            const qint64 v = st.value(column).toLongLong();
-            return v == 0 ? fallback : v;
-        };
-        settings.selectedRecordColour = colour("COLORERECORDSELEZ", 0);
-        settings.indexedTitleColour = colour("COLORECAMPIINDIC", GridSettings::kYellow);
-        settings.sortTitleColour = colour("COLORECAMPOORD", GridSettings::kRed);
-        settings.searchAsYouType = st.value("ABILITATIMERRIC").toInt() == 1;
-        settings.searchOnAnyField = st.value("ABILITARICF5SEMPRE").toInt() == 1;
+        if (st.next())
+            settings = fromRow(st);
     } catch (const firebird::Error& e) {
         if (m_log)
             m_log->write("lettura impostazioni griglia", e.technical());
     }
     return settings;
+}
+
+GridSettings GridSettingsStore::fromRow(const firebird::Statement& st) const {
+    GridSettings settings;
+    auto colour = [&](const char* column, qint64 fallback) {
+        const qint64 v = st.value(column).toLongLong();
+        return v == 0 ? fallback : v;
+    };
+    settings.selectedRecordColour = colour("COLORERECORDSELEZ", 0);
+    settings.indexedTitleColour = colour("COLORECAMPIINDIC", GridSettings::kYellow);
+    settings.sortTitleColour = colour("COLORECAMPOORD", GridSettings::kRed);
+    settings.searchAsYouType = st.value("ABILITATIMERRIC").toInt() == 1;
+    settings.searchOnAnyField = st.value("ABILITARICF5SEMPRE").toInt() == 1;
+    return settings;
+}
+
+GridSettingsStore::Loaded GridSettingsStore::load(int user, int project) {
+    return {read(user, project), positionsDisabled(user)};
 }
 
 bool GridSettingsStore::positionsDisabled(int user) {

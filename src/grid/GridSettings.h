@@ -11,6 +11,9 @@
 namespace brivalo::environment {
 class TechnicalLog;
 }
+namespace brivalo::firebird {
+class Statement;
+}
 
 namespace brivalo::grid {
 
@@ -44,7 +47,16 @@ public:
     /// Whether the company setting "DisabilitaMemPosGriglie" of the user is 1; errors read as false.
     bool positionsDisabled(int user);
 
+    struct Loaded {
+        GridSettings settings;
+        bool positionsDisabled = false;
+    };
+    /// Both of the above.
+    Loaded load(int user, int project);
+
 private:
+    GridSettings fromRow(const firebird::Statement& row) const;
+
     firebird::Attachment& m_database;
     QString m_table;
     const environment::TechnicalLog* m_log;

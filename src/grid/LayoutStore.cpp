@@ -26,8 +26,11 @@ LayoutStore::LayoutStore(firebird::Attachment& database, QString table)
       m_catalog(database) {}
 
 bool LayoutStore::isAvailable() {
+    // Our own table name goes into the statement as it is (a missing table fails the
+    // statement, which the callers report); any other name is checked first.
     if (!m_available)
-        m_available = m_database.isConnected() && m_catalog.relationExists(m_table);
+        m_available =
+            m_database.isConnected() && (m_table == kDefaultTable || m_catalog.relationExists(m_table));
     return *m_available;
 }
 
@@ -62,7 +65,7 @@ std::vector<LayoutRow> LayoutStore::read(const LayoutKey& key) {
 }
 
 std::vector<LayoutRow> LayoutStore::fitted(std::vector<LayoutRow> rows) {
-    if (!isAvailable())
+    if (!m_database.isConnected())
         return rows;
     auto cut = [this](QString& text, const char* column) {
         if (std::optional<int> length = m_catalog.characterLength(m_table, column);

@@ -19,18 +19,29 @@ void PagedResult::open() {
     m_recent.clear();
     m_knownRows = 0;
     m_atEnd = false;
-    if (m_mode == CursorMode::Scrollable) {
-        try {
-            m_statement->execute(true);
-        } catch (const firebird::Error&) {
-            // A server without scrollable cursors: read in order and keep every row.
-            m_mode = CursorMode::ForwardOnly;
-            m_statement->execute(false);
-        }
-    } else {
-        m_statement->execute(false);
-    }
+    m_scrollable = false;
+    m_statement->execute(false);
     readSequentialPage();
+}
+
+bool PagedResult::becomeScrollable() {
+    if (m_scrollable)
+        return true;
+    if (m_mode == CursorMode::ForwardOnly)
+        return false;
+    try {
+        m_statement->execute(true);
+    } catch (const firebird::Error&) {
+        // A server without scrollable cursors: go on in order, keeping every row. The
+        // statement runs again and the rows already known are passed over.
+        m_mode = CursorMode::ForwardOnly;
+        m_statement->execute(false);
+        for (int i = 0; i < m_knownRows; ++i)
+            m_statement->next();
+        return false;
+    }
+    m_scrollable = true;
+    return true;
 }
 
 PagedResult::Row PagedResult::currentRow() const {
@@ -61,10 +72,18 @@ void PagedResult::readSequentialPage() {
 }
 
 bool PagedResult::fetchNextPage() {
+    if (m_atEnd)
+        return false;
     const int before = m_knownRows;
-    if (m_mode == CursorMode::Scrollable && m_knownRows % m_pageSize == 0 && !m_atEnd) {
-        // The cursor may stand anywhere after random reads: go back to the frontier first.
-        if (m_knownRows > 0 && !m_statement->fetchAbsolute(m_knownRows)) {
+    if (!m_scrollable && int(m_pages.size()) >= kCachedPages && becomeScrollable()) {
+        // The new cursor starts before the first row: move it to the last known one.
+        if (!m_statement->fetchAbsolute(m_knownRows)) {
+            m_atEnd = true;
+            return false;
+        }
+    } else if (m_scrollable && m_knownRows > 0) {
+        // Random reads may have moved the cursor: back to the last known row first.
+        if (!m_statement->fetchAbsolute(m_knownRows)) {
             m_atEnd = true;
             return false;
         }
@@ -76,7 +95,7 @@ bool PagedResult::fetchNextPage() {
 void PagedResult::fetchAll() {
     if (m_atEnd)
         return;
-    if (m_mode == CursorMode::ForwardOnly) {
+    if (!becomeScrollable()) {
         while (!m_atEnd)
             readSequentialPage();
         return;
@@ -109,9 +128,9 @@ void PagedResult::remember(int index, Page rows) {
     m_pages[index] = std::move(rows);
     m_recent.remove(index);
     m_recent.push_front(index);
-    if (m_mode == CursorMode::ForwardOnly)
-        return; // rows read in order cannot be read again
-    while (int(m_recent.size()) > kDefaultCachedPages) {
+    if (!m_scrollable)
+        return; // rows read in order through a forward-only cursor cannot be read again
+    while (int(m_recent.size()) > kCachedPages) {
         m_pages.erase(m_recent.back());
         m_recent.pop_back();
     }
@@ -126,11 +145,11 @@ PagedResult::Page& PagedResult::page(int index) {
         }
         return it->second;
     }
-    // Only a scrollable cursor gets here: pages read in order are never dropped.
+    // Only a scrollable cursor gets here: pages read in order are kept until it is one.
     const int first = index * m_pageSize;
     const int count = std::min(m_pageSize, m_knownRows - first);
     Page rows;
-    rows.reserve(size_t(count));
+    rows.reserve(size_t(std::max(0, count)));
     if (count > 0 && m_statement->fetchAbsolute(first + 1)) {
         rows.push_back(currentRow());
         while (int(rows.size()) < count && m_statement->next())

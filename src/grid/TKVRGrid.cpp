@@ -30,13 +30,18 @@ TKVRGrid::TKVRGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRGrid::sectionResized);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRGrid::applyColumns);
     connect(&m_engine, &GridEngine::columnRequested, this, &TKVRGrid::selectColumn);
-    buildMenu();
 }
 
 TKVRGrid::~TKVRGrid() = default;
 
 void TKVRGrid::setSorgenteDati(GridDataSet* dataSet) {
     m_engine.setSorgenteDati(dataSet);
+}
+
+QMenu* TKVRGrid::popupMenu() {
+    if (!m_menu)
+        buildMenu(); // built when first wanted: most grids are opened and closed without it
+    return m_menu;
 }
 
 void TKVRGrid::buildMenu() {
@@ -73,8 +78,9 @@ void TKVRGrid::updateMenu() {
 }
 
 void TKVRGrid::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = popupMenu();
     updateMenu();
-    m_menu->popup(event->globalPos());
+    menu->popup(event->globalPos());
 }
 
 int TKVRGrid::currentColumn() const {
@@ -150,17 +156,20 @@ void TKVRGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void TKVRGrid::applyColumns() {
     m_applying = true;
+    const bool updating = updatesEnabled();
+    setUpdatesEnabled(false);
     const GridColumns& columns = m_engine.columns();
     QHeaderView* header = horizontalHeader();
-    for (int i = 0; i < m_model->columnCount(); ++i) {
+    for (int i = 0; i < m_model->columnCount() && i < columns.size(); ++i) {
         // The model is in layout order: the header shows it as it is.
         if (header->visualIndex(i) != i)
             header->moveSection(header->visualIndex(i), i);
-        if (i < columns.size()) {
+        if (columnWidth(i) != columns.at(i).width)
             setColumnWidth(i, columns.at(i).width);
+        if (isColumnHidden(i) == columns.at(i).visible)
             setColumnHidden(i, !columns.at(i).visible);
-        }
     }
+    setUpdatesEnabled(updating);
     m_applying = false;
     if (GridDataSet* ds = m_engine.SorgenteDati(); ds && ds->currentRow() >= 0 && m_model->rowCount() > 0) {
         const int column = std::max(0, std::min(currentColumn(), m_model->columnCount() - 1));

@@ -51,7 +51,7 @@ public:
     void saveLayoutOnClose(forms::WindowSession& session);
 
     /// The grid's popup menu, in the order of its items.
-    QMenu* popupMenu() const { return m_menu; }
+    QMenu* popupMenu();
     /// Column of the current cell (as the user sees it), -1 when none.
     int currentColumn() const;
     /// The search dialog while it is open (tests and the host drive it).

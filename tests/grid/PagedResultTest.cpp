@@ -86,6 +86,18 @@ TEST_P(PagedResultTest, EmptyResultAndBoundParameters) {
     EXPECT_EQ(some.value(14, 0).toInt(), kRows);
 }
 
+TEST_P(PagedResultTest, ReadingPastTheKeptPagesSwitchesToAScrollableCursor) {
+    PagedResult result(archive.windowTransaction(), "SELECT ID FROM NUMERI ORDER BY ID", 10, GetParam());
+    result.open();
+    EXPECT_FALSE(result.isScrollable()); // the first page comes as from a plain query
+    while (result.fetchNextPage())
+        ;
+    EXPECT_EQ(result.knownRows(), kRows);
+    EXPECT_EQ(result.isScrollable(), GetParam() == PagedResult::CursorMode::Scrollable);
+    for (int row : {0, 9, 10, 639, 640, 641, 1233, 1, 700})
+        EXPECT_EQ(result.value(row, 0).toInt(), row + 1) << row;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cursors, PagedResultTest,
                          ::testing::Values(PagedResult::CursorMode::Scrollable,
                                            PagedResult::CursorMode::ForwardOnly),
