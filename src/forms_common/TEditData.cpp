@@ -43,8 +43,14 @@ bool isCompletionKey(const QKeyEvent& event) {
 
 TEditData::TEditData(QWidget* parent) : QLineEdit(parent) {}
 
-TEditData::Completion TEditData::completeTyping(const QString& text) {
-    Completion result{text};
+TEditData::Completion TEditData::completeTyping(const QString& typed) {
+    // A "/" typed right after the one the field added itself is dropped: typing a whole date
+    // with its separators ("31/12/2030") gives that date.
+    const bool doubled = typed.endsWith("//") && (typed.size() == 4 || typed.size() == 7);
+    const QString text = doubled ? typed.chopped(1) : typed;
+    Completion result{text, doubled};
+    if (doubled)
+        return result;
     switch (text.size()) {
     case 2: {
         const std::optional<int> day = digitsValue(text);
@@ -82,7 +88,7 @@ TEditData::Completion TEditData::completeTyping(const QString& text) {
     default:
         return result;
     }
-    result.changed = result.text != text;
+    result.changed = result.text != typed;
     return result;
 }
 

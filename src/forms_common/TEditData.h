@@ -9,7 +9,8 @@
 //  - 8 characters: a two-digit year other than 19 and 20 becomes four digits (50..99 ->
 //    19xx, 00..49 -> 20xx); 19 and 20 are left alone (a four-digit year is being typed);
 //    a year that is not a number selects characters 7 to 9.
-// Whenever the text changes the caret moves to its end.
+// Whenever the text changes the caret moves to its end. A "/" typed right after one the
+// field added is dropped, so that a date typed with its separators stays as typed.
 
 #include <QDate>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ public:
     explicit TEditData(QWidget* parent = nullptr);
 
     /// The completion of a text as it stands after a key was released.
-    static Completion completeTyping(const QString& text);
+    static Completion completeTyping(const QString& typed);
     /// The typed date ("dd/MM/yyyy"), or a null date when the text is not a valid date.
     QDate date() const;
     void setDate(const QDate& date);

@@ -19,7 +19,9 @@ void type(TEditData& edit, const QString& keys) {
         QTest::keyClick(&edit, c.toLatin1());
 }
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << '"' << c.keys << '"';
+}
 
 class TEditDataTyping : public ::testing::TestWithParam<TypingCase> {};
 
@@ -46,12 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"5/", "05/", -1, 0},            //
                       TypingCase{"5/3/", "05/03/", -1, 0},       //
                       TypingCase{"05122019", "05/12/2019", -1, 0},
-                      TypingCase{"0503200", "05/03/200", -1, 0}, // a four-digit year being typed
-                      TypingCase{"050350", "05/03/1950", -1, 0}, //
-                      TypingCase{"050349", "05/03/2049", -1, 0}, //
-                      TypingCase{"32", "32", 0, 2},              // no such day: the text is selected
-                      TypingCase{"00", "00", 0, 2},              //
-                      TypingCase{"0513", "05/13", 3, 2},         // no such month: from the fourth character
+                      TypingCase{"0503200", "05/03/200", -1, 0},     // a four-digit year being typed
+                      TypingCase{"050350", "05/03/1950", -1, 0},     //
+                      TypingCase{"050349", "05/03/2049", -1, 0},     //
+                      TypingCase{"31/12/2030", "31/12/2030", -1, 0}, // separators typed too
+                      TypingCase{"5/3/24", "05/03/2024", -1, 0},     //
+                      TypingCase{"01/01/99", "01/01/1999", -1, 0},   //
+                      TypingCase{"32", "32", 0, 2},                  // no such day: the text is selected
+                      TypingCase{"00", "00", 0, 2},                  //
+                      TypingCase{"0513", "05/13", 3, 2}, // no such month: from the fourth character
                       TypingCase{"0500", "05/00", 3, 2}),
     [](const ::testing::TestParamInfo<TypingCase>& info) {
         return "Keys_" + QString(info.param.keys).replace('/', '_').toStdString();
@@ -91,6 +96,7 @@ TEST(TEditData, CompletionRulesByLength) {
         {"05/12", "05/12/", true, 0, 0},
         {"05/03/x4", "05/03/x4", false, 6, 3},
         {"05/03/19", "05/03/19", false, 0, 0},
+        {"31//", "31/", true, 0, 0},
         {"05/03/20", "05/03/20", false, 0, 0},
         {"0", "0", false, 0, 0},
         {"05/03/2024", "05/03/2024", false, 0, 0},
