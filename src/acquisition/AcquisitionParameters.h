@@ -8,6 +8,9 @@
 namespace brivalo::environment {
 class TTabXForm;
 }
+namespace brivalo::firebird {
+class Transaction;
+}
 
 namespace brivalo::acquisition {
 
@@ -30,6 +33,11 @@ struct AcquisitionParameters {
 
     /// Reads the store entries of the window and the memo setting RifCliForBL of the archive.
     static AcquisitionParameters fromEnvironment(environment::TTabXForm& environment);
+
+    /// The same values for a run without a window (benchmarks, tools): the company settings
+    /// read from the archive's TABX, the paths given in host form. Throws firebird::Error.
+    static AcquisitionParameters fromCompanySettings(firebird::Transaction& archive, const QString& archivio,
+                                                     const QString& directoryDiLavoro, const QString& binDir);
 
     /// "US;CH, SM" -> {"US", "CH", "SM"}: ";" counts as ",", blanks also separate, empty items go.
     static QStringList splitForeignList(const QString& rifCliForBL);

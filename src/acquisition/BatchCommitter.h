@@ -14,7 +14,7 @@ class Transaction;
 namespace brivalo::acquisition {
 
 struct CommitPolicy {
-    int unitsPerBatch = 1000;
+    int unitsPerBatch = 5000;
     int millisecondsPerBatch = 2000;
 };
 

@@ -1,6 +1,7 @@
 #include "acquisition/UnitOfWork.h"
 
 #include "platform/firebird/FirebirdError.h"
+#include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
 namespace brivalo::acquisition {
@@ -14,9 +15,17 @@ bool isRunStopping(const firebird::Error& error) {
     return error.isLockConflict() || error.isConnectionFailure();
 }
 
+UnitOfWork::UnitOfWork(firebird::Transaction& transaction)
+    : m_transaction(transaction),
+      m_take(std::make_unique<firebird::Statement>(transaction, "SAVEPOINT " + kSavepoint)),
+      m_release(std::make_unique<firebird::Statement>(transaction, "RELEASE SAVEPOINT " + kSavepoint)),
+      m_undo(std::make_unique<firebird::Statement>(transaction, "ROLLBACK TO SAVEPOINT " + kSavepoint)) {}
+
+UnitOfWork::~UnitOfWork() = default;
+
 void UnitOfWork::begin() {
     try {
-        m_transaction.savepoint(kSavepoint);
+        m_take->execute();
     } catch (const firebird::Error& e) {
         throw StopRun(e.userMessage(), e.technical(), false);
     }
@@ -25,7 +34,7 @@ void UnitOfWork::begin() {
 
 void UnitOfWork::commit() {
     try {
-        m_transaction.releaseSavepoint(kSavepoint);
+        m_release->execute();
     } catch (const firebird::Error& e) {
         throw StopRun(e.userMessage(), e.technical(), true);
     }
@@ -34,8 +43,8 @@ void UnitOfWork::commit() {
 
 void UnitOfWork::rollback(const firebird::Error& cause) {
     try {
-        m_transaction.rollbackToSavepoint(kSavepoint);
-        m_transaction.releaseSavepoint(kSavepoint);
+        m_undo->execute();
+        m_release->execute();
     } catch (const firebird::Error& e) {
         throw StopRun(cause.userMessage(), cause.technical() + " / " + e.technical(), true);
     }

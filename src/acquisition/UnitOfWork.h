@@ -5,11 +5,13 @@
 // or not at all while the transaction goes on with the others.
 
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace brivalo::firebird {
 class Transaction;
 class Error;
+class Statement;
 } // namespace brivalo::firebird
 
 namespace brivalo::acquisition {
@@ -37,7 +39,8 @@ bool isRunStopping(const firebird::Error& error);
 
 class UnitOfWork {
 public:
-    explicit UnitOfWork(firebird::Transaction& transaction) : m_transaction(transaction) {}
+    explicit UnitOfWork(firebird::Transaction& transaction);
+    ~UnitOfWork();
 
     /// Takes the savepoint. Throws StopRun when it cannot be taken.
     void begin();
@@ -49,6 +52,8 @@ public:
 
 private:
     firebird::Transaction& m_transaction;
+    // The savepoint statements, prepared once: a unit costs two short executions.
+    std::unique_ptr<firebird::Statement> m_take, m_release, m_undo;
     bool m_open = false;
 };
 

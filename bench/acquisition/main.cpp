@@ -1,0 +1,189 @@
+// brivalo-bench-acquisition [--size N]
+// A demo company with N journal registrations (and their lines, customers and suppliers)
+// is acquired whole, as "Acquisisci Tutto" does: journal, then customers, then suppliers,
+// each registration under its own savepoint, commits in batches. The baseline inserts the
+// very rows the acquisition wrote (read back from its archive) into a copy of the same
+// empty archive with prepared statements in one transaction. Both archives keep the forced
+// writes Firebird gives a new database. Printed as
+//   BENCH acquisition size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
+// and, on standard error, the peak memory after the acquisition (flat across sizes).
+
+#include "DemoInstallation.h"
+#include "acquisition/AcquisitionEngine.h"
+#include "acquisition/ArchiveSchema.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/paradox/ParadoxTable.h"
+#include "platform/text/HostFormat.h"
+#include "platform/text/HostPath.h"
+#include "platform/ui/ScriptedUserInterface.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace brivalo;
+
+namespace {
+
+struct TableRows {
+    const acquisition::ArchiveTable* table;
+    std::vector<QVariantList> rows;
+};
+
+// The rows of an archive table in the column order of its INSERT.
+TableRows readRows(firebird::Transaction& tr, const acquisition::ArchiveTable& table) {
+    QStringList columns;
+    for (const auto& c : table.columns)
+        columns << c.name;
+    firebird::Statement select(tr, "SELECT " + columns.join(",") + " FROM " + table.name);
+    select.execute();
+    TableRows result{&table, {}};
+    while (select.next()) {
+        QVariantList row;
+        for (int i = 0; i < select.columnCount(); ++i)
+            row << select.value(i);
+        result.rows.push_back(std::move(row));
+    }
+    select.closeCursor();
+    return result;
+}
+
+// The resident memory of the process now, in MB.
+double residentMb() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(getpagesize()) / (1024.0 * 1024.0) : 0;
+}
+
+// Follows the run: the largest resident memory seen as it advances, and when each part began.
+class WatchedProgress : public ui::ProgressSink {
+public:
+    void setRange(qint64) override {}
+    void setValue(qint64) override { m_peak = std::max(m_peak, residentMb()); }
+    void setStatus(const QString& text) override {
+        m_peak = std::max(m_peak, residentMb());
+        if (!text.isEmpty())
+            m_parts << QString("%1 da %2 s").arg(text).arg(double(m_clock.nsecsElapsed()) / 1e9, 0, 'f', 2);
+    }
+    void start() { m_clock.start(); }
+    double peak() const { return m_peak; }
+    const QStringList& parts() const { return m_parts; }
+
+private:
+    QElapsedTimer m_clock;
+    double m_peak = 0;
+    QStringList m_parts;
+};
+
+bool forcedWrites(firebird::Attachment& db) {
+    firebird::Transaction tr(db);
+    return firebird::Statement(tr, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").scalar().toInt() == 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qint64 size = 50000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString(argv[i]) == "--size")
+            size = QString(argv[i + 1]).toLongLong();
+    text::applyHostFormat();
+
+    QTemporaryDir dir;
+    demo::DemoOptions options;
+    options.output = dir.path() + "/demo";
+    options.registrations = int(size);
+    options.companies = 1;
+    const demo::DemoSummary demo = demo::DemoInstallation::create(options);
+    const QString archive = demo.archives.first();
+    const QString baselineArchive = dir.path() + "/baseline.fdb";
+    QFile::copy(archive, baselineArchive); // the same empty archive, before anything is written
+    const QString working = demo.workingFolders.first();
+    const QString binDir = text::hostPath(demo.hostFolder) + "\\";
+
+    // The period of the whole journal.
+    const paradox::ParadoxTable journal = paradox::ParadoxTable::open(working + "/PNOTA", "PNOTA.DB");
+    const QString from = text::valueToText(journal.minimum("DataRegistrazione"));
+    const QString to = text::valueToText(journal.maximum("DataRegistrazione"));
+
+    firebird::Attachment db;
+    db.connect(archive, {});
+    firebird::Transaction transaction(db, firebird::TransactionParameters::concurrencyNoWait());
+    const acquisition::AcquisitionParameters parameters =
+        acquisition::AcquisitionParameters::fromCompanySettings(transaction, text::hostPath(archive),
+                                                                text::hostPath(working) + "\\", binDir);
+    ui::ScriptedUserInterface ui;
+    acquisition::AcquisitionLog log(parameters.logAcquisizioni);
+    WatchedProgress progress;
+    acquisition::AcquisitionEngine engine(transaction, parameters, ui, log, progress);
+    engine.AggiornaCampoCambio(); // as the window does when it opens, before the run
+    const bool forced = forcedWrites(db);
+
+    const double memoryBefore = residentMb();
+    QElapsedTimer timer;
+    timer.start();
+    progress.start();
+    const acquisition::ActionOutcome outcome = engine.AcquisisciTutto(from, to, {});
+    const double measured = double(timer.nsecsElapsed()) / 1e9;
+    if (!outcome.ran || outcome.hasFailures()) {
+        std::fprintf(stderr, "acquisition: the run failed: %s\n", qPrintable(ui.texts().join(" | ")));
+        return 1;
+    }
+
+    // The baseline: the same rows, prepared INSERTs, one transaction, on the copy.
+    std::vector<TableRows> tables;
+    {
+        firebird::Transaction read(db);
+        for (const auto* t : {&acquisition::pnotaTable(), &acquisition::pnotamovTable(),
+                              &acquisition::clientiTable(), &acquisition::fornitoTable()})
+            tables.push_back(readRows(read, *t));
+    }
+    db.disconnect();
+    firebird::Attachment baselineDb;
+    baselineDb.connect(baselineArchive, {});
+    {
+        // The same column type as the acquisition wrote into (the window upgrades CAMBIO first).
+        firebird::Transaction upgrade(baselineDb, firebird::TransactionParameters::concurrencyNoWait());
+        ui::ScriptedUserInterface quiet;
+        acquisition::AcquisitionLog noLog(QString{});
+        ui::NoProgress none;
+        acquisition::AcquisitionEngine(upgrade, parameters, quiet, noLog, none).AggiornaCampoCambio();
+    }
+    const bool baselineForced = forcedWrites(baselineDb);
+    timer.restart();
+    {
+        firebird::Transaction tr(baselineDb);
+        for (const TableRows& t : tables) {
+            firebird::Statement insert(tr, t.table->insertSql());
+            for (const QVariantList& row : t.rows) {
+                for (int i = 0; i < row.size(); ++i)
+                    insert.bind(i, row[i]);
+                insert.execute();
+            }
+        }
+        tr.commit();
+    }
+    const double baseline = double(timer.nsecsElapsed()) / 1e9;
+
+    std::printf("BENCH acquisition size=%lld measured_s=%.3f baseline_s=%.3f ratio=%.2f\n", size, measured,
+                baseline, measured / baseline);
+    std::fflush(stdout);
+    std::fprintf(
+        stderr,
+        "acquisition: %lld registrations, %zu lines, %zu customers, %zu suppliers acquired (%s); resident "
+        "memory %.0f MB before the run, at most %.0f MB during it; forced writes %s (baseline %s)\n",
+        outcome.journal->acquired, tables[1].rows.size(), tables[2].rows.size(), tables[3].rows.size(),
+        qPrintable(progress.parts().join(", ")), memoryBefore, progress.peak(), forced ? "on" : "off",
+        baselineForced ? "on" : "off");
+    return 0;
+}
