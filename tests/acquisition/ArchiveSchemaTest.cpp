@@ -1,4 +1,5 @@
 #include "acquisition/ArchiveSchema.h"
+#include "acquisition/ArchiveLookups.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -88,4 +89,26 @@ TEST(ArchiveSchema, TablesAreCreatedAndTakeTheirInsertInARealArchive) {
         ins.execute();
         tr.commit();
     }
+}
+
+TEST(ArchiveSchema, IndexesServeTheLookupsOfTheAcquisitions) {
+    EXPECT_EQ(pnotaTable().indexSql(),
+              (QStringList{"CREATE INDEX PNOTA_IDX1 ON PNOTA (DATAREGISTRAZIONE,NREGISTRAZIONE)",
+                           "CREATE INDEX PNOTA_IDX2 ON PNOTA (CODICEINTERNO)"}));
+    EXPECT_TRUE(pcontiTable().indexSql().isEmpty());
+    brivalo::testing::TempDir dir;
+    brivalo::firebird::Attachment db;
+    db.create(dir.file("a.fdb"), {});
+    for (const ArchiveTable* t : archiveTables())
+        for (const QString& sql : QStringList{t->createSql()} + t->indexSql()) {
+            brivalo::firebird::Transaction ddl(db);
+            db.executeImmediate(ddl, sql);
+            ddl.commit();
+        }
+    brivalo::firebird::Transaction tr(db);
+    EXPECT_TRUE(hasIndexLeadingWith(tr, "PNOTA", "DATAREGISTRAZIONE"));
+    EXPECT_TRUE(hasIndexLeadingWith(tr, "PNOTAMOV", "CODICEREGISTRAZIONE"));
+    EXPECT_TRUE(hasIndexLeadingWith(tr, "CLIENTI", "CODICE"));
+    EXPECT_TRUE(hasIndexLeadingWith(tr, "FORNITO", "CODICE"));
+    EXPECT_FALSE(hasIndexLeadingWith(tr, "PNOTA", "NREGISTRAZIONE")); // second column only
 }
