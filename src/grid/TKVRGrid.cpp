@@ -30,6 +30,7 @@ TKVRGrid::TKVRGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRGrid::sectionResized);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRGrid::applyColumns);
     connect(&m_engine, &GridEngine::columnRequested, this, &TKVRGrid::selectColumn);
+    createActions();
 }
 
 TKVRGrid::~TKVRGrid() = default;
@@ -44,27 +45,39 @@ QMenu* TKVRGrid::popupMenu() {
     return m_menu;
 }
 
+QAction* TKVRGrid::newAction(const char* name, const QString& caption, QKeySequence key) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut); // the keys themselves are handled by the grid
+    return action;
+}
+
+void TKVRGrid::createActions() {
+    // Named so that a script can choose the grid's menu entries as a user would.
+    m_search = newAction("MenuRicercaCampoCorrente", "Ricerca su campo Corrente", Qt::Key_F5);
+    connect(m_search, &QAction::triggered, this, &TKVRGrid::searchCurrentColumn);
+    m_cancel = newAction("MenuAnnullaRicerca", "Annulla ricerca", Qt::Key_F6);
+    connect(m_cancel, &QAction::triggered, this, &TKVRGrid::cancelSearch);
+    m_keySearch = newAction("MenuRicercaSuChiave", "Ricerca su chiave ", Qt::Key_F7);
+    m_keySearch->setVisible(false);
+    m_keySearch->setEnabled(false);
+    m_query = newAction("MenuQuery", "Query", Qt::Key_F8);
+    connect(m_query, &QAction::triggered, this, [this] { m_engine.openQueryTool(); });
+    m_halve = newAction("MenuDimezzaLarghezzaColonna", "Dimezza larghezza colonna", Qt::Key_F9);
+    connect(m_halve, &QAction::triggered, this, &TKVRGrid::halveCurrentColumn);
+    m_customize = newAction("MenuPersonalizzaGriglia", "Personalizza Griglia", {});
+    connect(m_customize, &QAction::triggered, this, [this] { m_engine.customizeLayout(); });
+    m_print = newAction("MenuStampa", "Stampa", {});
+    connect(m_print, &QAction::triggered, this, [this] { m_engine.print(); });
+    updateMenu();
+}
+
 void TKVRGrid::buildMenu() {
     m_menu = new QMenu(this);
     m_menu->setObjectName("PopupKVRGrid");
-    m_search = m_menu->addAction("Ricerca su campo Corrente", this, &TKVRGrid::searchCurrentColumn);
-    m_search->setShortcut(Qt::Key_F5);
-    m_cancel = m_menu->addAction("Annulla ricerca", this, &TKVRGrid::cancelSearch);
-    m_cancel->setShortcut(Qt::Key_F6);
-    m_keySearch = m_menu->addAction("Ricerca su chiave ");
-    m_keySearch->setShortcut(Qt::Key_F7);
-    m_keySearch->setVisible(false);
-    m_keySearch->setEnabled(false);
-    m_query = m_menu->addAction("Query", this, [this] { m_engine.openQueryTool(); });
-    m_query->setShortcut(Qt::Key_F8);
-    m_halve = m_menu->addAction("Dimezza larghezza colonna", this, &TKVRGrid::halveCurrentColumn);
-    m_halve->setShortcut(Qt::Key_F9);
-    m_customize = m_menu->addAction("Personalizza Griglia", this, [this] { m_engine.customizeLayout(); });
-    m_print = m_menu->addAction("Stampa", this, [this] { m_engine.print(); });
-    for (QAction* action : m_menu->actions())
-        action->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the grid itself
+    m_menu->addActions({m_search, m_cancel, m_keySearch, m_query, m_halve, m_customize, m_print});
     connect(m_menu, &QMenu::aboutToShow, this, &TKVRGrid::updateMenu);
-    updateMenu();
 }
 
 void TKVRGrid::updateMenu() {
@@ -171,6 +184,7 @@ void TKVRGrid::applyColumns() {
     }
     setUpdatesEnabled(updating);
     m_applying = false;
+    updateMenu();
     if (GridDataSet* ds = m_engine.SorgenteDati(); ds && ds->currentRow() >= 0 && m_model->rowCount() > 0) {
         const int column = std::max(0, std::min(currentColumn(), m_model->columnCount() - 1));
         setCurrentIndex(m_model->index(std::min(ds->currentRow(), m_model->rowCount() - 1), column));

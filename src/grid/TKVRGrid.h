@@ -6,14 +6,16 @@
 //    F8 opens the query tool, F9 halves the current column; Ctrl+End reads to the last row;
 //  - the popup menu offers the same and "Personalizza Griglia" and "Stampa";
 //  - moving and resizing columns changes the layout, saved when the window closes.
-// The grid is read-only. Its layout is saved at close through the window's WindowSession
-// (a close action registered when the grid is first shown), or by watching the window's
-// close when it has no session.
+// The menu's entries are actions named for scripts (MenuRicercaCampoCorrente, MenuAnnullaRicerca,
+// MenuQuery, MenuDimezzaLarghezzaColonna, MenuPersonalizzaGriglia, MenuStampa). The grid is read-only. Its
+// layout is saved at close through the window's WindowSession (a close action registered when the grid is
+// first shown), or by watching the window's close when it has no session.
 
 #include "grid/GridEngine.h"
 #include "grid/GridModel.h"
 #include "grid/TRKVRGridForm.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QTableView>
 #include <memory>
@@ -72,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAction* newAction(const char* name, const QString& caption, QKeySequence key);
+    void createActions();
     void buildMenu();
     void updateMenu();
     void applyColumns();

@@ -3,6 +3,7 @@
 #include "forms_common/TEditData.h"
 #include "platform/text/SqlConventions.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -112,6 +113,13 @@ TRKVRGridForm::TRKVRGridForm(const SearchTarget& target, bool searchAsYouType, c
     connect(&m_timer, &QTimer::timeout, this, &TRKVRGridForm::searchNow);
     connect(m_text, &QLineEdit::textEdited, this, &TRKVRGridForm::textEdited);
     connect(m_plus, &QPushButton::clicked, this, &TRKVRGridForm::scheduleSearch);
+    // Enter and Escape as actions too, named for scripts that cannot press keys.
+    auto* confirm = new QAction("Conferma ricerca", this);
+    confirm->setObjectName("ConfermaRicerca");
+    connect(confirm, &QAction::triggered, this, &TRKVRGridForm::confirm);
+    auto* cancel = new QAction("Annulla ricerca", this);
+    cancel->setObjectName("AnnullaRicerca");
+    connect(cancel, &QAction::triggered, this, &TRKVRGridForm::cancel);
     if (date) {
         // A search waits for a whole from-date (or none); the to-date is optional.
         auto dateChanged = [this] {
@@ -156,15 +164,23 @@ SearchRequest TRKVRGridForm::request() const {
     return r;
 }
 
+void TRKVRGridForm::confirm() {
+    searchNow();
+    accept();
+}
+
+void TRKVRGridForm::cancel() {
+    m_timer.stop();
+    reject();
+}
+
 void TRKVRGridForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        searchNow();
-        accept();
+        confirm();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        m_timer.stop();
-        reject();
+        cancel();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -37,6 +37,10 @@ public:
     SearchRequest request() const;
     bool searchAsYouType() const { return m_searchAsYouType; }
     bool isSearchPending() const { return m_timer.isActive(); }
+    /// Enter: searches now and closes, keeping the search.
+    void confirm();
+    /// Escape: closes and cancels the search.
+    void cancel();
 
 signals:
     void searchRequested(const brivalo::grid::SearchRequest& request);
