@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -236,7 +237,16 @@ CounterpartOptions TAcquisizForm::options() const {
     return {m_checkEsteri->isChecked(), m_checkForza->isChecked()};
 }
 
+void TAcquisizForm::closeEvent(QCloseEvent* event) {
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 template <typename Action> void TAcquisizForm::run(Action action) {
+    m_running = true;
     m_controls->setEnabled(false);
     try {
         action();
@@ -246,6 +256,7 @@ template <typename Action> void TAcquisizForm::run(Action action) {
         m_environment.ui().error("Errore interno durante l'acquisizione");
     }
     m_controls->setEnabled(true);
+    m_running = false;
 }
 
 void TAcquisizForm::ButtonAcquisisciClick() {

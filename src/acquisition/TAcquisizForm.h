@@ -55,6 +55,10 @@ public:
     void ButtonImportCliVantrelClick();
     void ButtonChiudiClick();
 
+protected:
+    /// The window stays open while a run goes on (it repaints during the run).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     class PanelProgress;
     class MemoLines;
@@ -82,6 +86,7 @@ private:
     QLabel* m_labelTab = nullptr;
     QProgressBar* m_progress = nullptr;
     QWidget* m_controls = nullptr;
+    bool m_running = false;
 
     std::unique_ptr<MemoLines> m_memoLines;
     std::unique_ptr<PanelProgress> m_panelProgress;

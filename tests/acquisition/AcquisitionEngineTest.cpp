@@ -2,6 +2,7 @@
 // Tutto", the message at the end, and a run stopped by a lock held by another user.
 #include "AcquisitionFixture.h"
 #include "platform/firebird/Statement.h"
+#include "platform/paradox/TableWriter.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -358,4 +359,37 @@ TEST(LockHeldByAnotherUser, StopsTheCustomersAndAcquisisciTuttoDoesNotGoOn) {
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "1");
     EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Error);
     heldCustomers.rollback();
+}
+
+TEST(UnreadableSource, AMissingTableOrFieldStopsTheRunBeforeAnyWriteAndSaysWhy) {
+    AcquisitionFixture f;
+    writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
+    const ActionOutcome journal =
+        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+    EXPECT_TRUE(journal.journal->stopped);
+    ASSERT_EQ(f.ui.shown().back().kind, MessageKind::Error);
+    EXPECT_TRUE(
+        f.ui.texts().last().startsWith(QString::fromUtf8("La tabella PNOTAMOV.DB non è stata trovata")))
+        << f.ui.texts().last().toStdString();
+    EXPECT_TRUE(f.memo.lines.contains("Riepilogo acquisizione Prima Nota:"));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "0");
+
+    // A host table without a field the archive needs.
+    const QString folder = f.workingFolder() + "/CLIENTI";
+    QDir().mkpath(folder);
+    paradox::TableOptions keyed;
+    keyed.keyFieldCount = 1;
+    paradox::TableWriter writer(
+        folder, "CLIENTI.DB", {paradox::Field::alpha("Codice", 10), paradox::Field::alpha("Pi", 11)}, keyed);
+    writer.append({"C1", "01234560017"});
+    writer.finish();
+    f.execute("INSERT INTO PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE, CODICEINTERNO, CODICECLIENTE) "
+              "VALUES ('2024-03-05', '1', 'R1', 'C1')");
+    f.ui.clear();
+    const ActionOutcome customers = f.engine().AcquisisciClienti("01/01/2024", "31/12/2024", {});
+    EXPECT_TRUE(customers.customers->stopped);
+    EXPECT_TRUE(f.ui.texts().last().startsWith(
+        QString::fromUtf8("Il campo CONTO non è presente nella tabella CLIENTI.DB")))
+        << f.ui.texts().last().toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM CLIENTI"), "0");
 }
