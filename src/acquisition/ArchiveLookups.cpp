@@ -20,8 +20,7 @@ ExistingRegistrations::ExistingRegistrations(firebird::Transaction& transaction,
                                              const QDate& to) {
     if (hasIndexLeadingWith(transaction, "PNOTA", "DATAREGISTRAZIONE")) {
         m_statement = std::make_unique<firebird::Statement>(
-            transaction, "SELECT DATAREGISTRAZIONE,NREGISTRAZIONE FROM PNOTA\n"
-                         "WHERE (DATAREGISTRAZIONE=:DATA)AND(NREGISTRAZIONE=:NUMERO)");
+            transaction, "SELECT NREGISTRAZIONE FROM PNOTA\nWHERE (DATAREGISTRAZIONE=:DATA)");
         return;
     }
     firebird::Statement rows(transaction, "SELECT DATAREGISTRAZIONE,NREGISTRAZIONE FROM PNOTA\n"
@@ -35,28 +34,40 @@ ExistingRegistrations::ExistingRegistrations(firebird::Transaction& transaction,
     rows.closeCursor();
 }
 
+void ExistingRegistrations::loadDate(const QDate& date) {
+    m_known.clear();
+    m_statement->bind("DATA", date);
+    m_statement->execute();
+    while (m_statement->next())
+        if (!m_statement->isNull(0))
+            m_known.insert(key(date, m_statement->value(0).toString()));
+    m_statement->closeCursor();
+    m_loadedDate = date;
+}
+
 ExistingRegistrations::~ExistingRegistrations() = default;
 
 QString ExistingRegistrations::key(const QDate& date, const QString& number) {
-    return QString::number(date.toJulianDay()) + '|' + number;
+    QString trimmed = number;
+    while (trimmed.endsWith(' '))
+        trimmed.chop(1);
+    return QString::number(date.toJulianDay()) + '|' + trimmed;
 }
 
 bool ExistingRegistrations::contains(const QDate& date, const QString& number) {
     if (number.isEmpty() || !date.isValid())
         return false;
-    if (!m_statement)
-        return m_known.contains(key(date, number));
-    m_statement->bind("DATA", date);
-    m_statement->bind("NUMERO", number);
-    m_statement->execute();
-    const bool found = m_statement->next();
-    m_statement->closeCursor();
-    return found;
+    if (m_statement && date != m_loadedDate)
+        loadDate(date);
+    return m_known.contains(key(date, number));
 }
 
 void ExistingRegistrations::add(const QDate& date, const QString& number) {
-    if (!m_statement && !number.isEmpty() && date.isValid())
-        m_known.insert(key(date, number));
+    if (number.isEmpty() || !date.isValid())
+        return;
+    if (m_statement && date != m_loadedDate)
+        loadDate(date);
+    m_known.insert(key(date, number));
 }
 
 ExistingCounterparts::ExistingCounterparts(firebird::Transaction& transaction, const QString& table) {

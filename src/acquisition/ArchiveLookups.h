@@ -2,9 +2,10 @@
 // The lookups an acquisition makes on the archive before writing: is a registration
 // (date and number) already in PNOTA, is a customer or supplier code already in CLIENTI
 // or FORNITO and with which identity. When the archive has an index that serves the
-// lookup, each one is a prepared, bound SELECT; when it has none (the host's archives
-// need not have one), the rows of the range or table are read once into memory and the
-// rows written by the run are added, so a run never scans a table per row.
+// lookup, it is a prepared, bound SELECT (for registrations, one per date: the journal
+// comes in date order, so the numbers of one date at a time are held); when it has none
+// (the host's archives need not have one), the rows of the range or table are read once
+// into memory, so a run never scans a table per row. The rows the run writes are added.
 
 #include <QDate>
 #include <QHash>
@@ -29,7 +30,8 @@ public:
     ExistingRegistrations(firebird::Transaction& transaction, const QDate& from, const QDate& to);
     ~ExistingRegistrations();
 
-    /// Whether PNOTA holds a row with this date and number (an empty number matches nothing).
+    /// Whether PNOTA holds a row with this date and number (an empty number matches nothing;
+    /// trailing blanks do not count, as in the server's comparison).
     bool contains(const QDate& date, const QString& number);
     /// A registration the run wrote (and that stays written).
     void add(const QDate& date, const QString& number);
@@ -37,8 +39,10 @@ public:
 
 private:
     static QString key(const QDate& date, const QString& number);
+    void loadDate(const QDate& date);
 
     std::unique_ptr<firebird::Statement> m_statement;
+    QDate m_loadedDate; // with the index: the date whose numbers m_known holds
     QSet<QString> m_known;
 };
 

@@ -4,6 +4,7 @@
 #include "acquisition/ArchiveInsert.h"
 #include "acquisition/ArchiveLookups.h"
 #include "acquisition/ArchiveSchema.h"
+#include "acquisition/JournalRange.h"
 #include "acquisition/RunStopper.h"
 #include "acquisition/SourceFields.h"
 #include "acquisition/UnitOfWork.h"
@@ -241,14 +242,12 @@ JournalResult JournalAcquisition::AcquisisciPrimaNota(const QDate& from, const Q
         const QString folder = m_context.parameters.workingFolder();
         const ParadoxTable lines = ParadoxTable::open(folder + "PNOTA\\PNOTAMOV\\", "PNOTAMOV.DB");
         const ParadoxTable headers = ParadoxTable::open(folder + "PNOTA\\", "PNOTA.DB");
-        headers.secondaryRange("DataRegistrazione", from, to, [&](const RecordView&) {
-            ++result.selected;
-            return true;
-        });
+        const JournalRange range(headers, from, to);
+        result.selected = range.count();
         run = std::make_unique<JournalRun>(m_context, mode, result, headers, lines, from, to);
         PercentProgress progress(m_context.progress, result.selected);
         std::exception_ptr failure;
-        headers.secondaryRange("DataRegistrazione", from, to, [&](const RecordView& header) {
+        range.visit([&](const RecordView& header) {
             try {
                 run->process(header);
             } catch (...) {
