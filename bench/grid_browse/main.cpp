@@ -221,6 +221,14 @@ int main(int argc, char** argv) {
         }
     }
     report("grid_browse_sort", size, best(sort), best(sortBase));
+
+    // Going to the last row (Ctrl+End) reads to the end of the sorted rows: shown for information.
+    const double toEnd = seconds([&] {
+        form->grid().goToLastRow();
+        QApplication::processEvents();
+    });
+    std::fprintf(stderr, "last row %d of %lld reached in %.3f s\n", form->grid().currentIndex().row() + 1,
+                 static_cast<long long>(size), toEnd);
     form.reset();
     if (!ui.shown().empty())
         std::fprintf(stderr, "messages: %s\n", qPrintable(ui.texts().join(" | ")));

@@ -70,8 +70,9 @@ ArchiveBrowseForm::ArchiveBrowseForm(const BrowseSpec& spec, environment::TTabXF
 }
 
 ArchiveBrowseForm::~ArchiveBrowseForm() {
-    // The grid lets go of the query before the query and its transaction go.
+    // The grid lets go of the query, and the query closes, before its transaction goes.
     m_grid->setSorgenteDati(nullptr);
+    m_query->close();
 }
 
 void ArchiveBrowseForm::openQuery() {

@@ -67,8 +67,9 @@ void ArchiveDataSet::open() {
     m_executedSql = statementText();
     m_transaction->ensureStarted();
     auto result = std::make_unique<PagedResult>(*m_transaction, m_executedSql, m_pageSize,
-                                                m_forwardOnly ? PagedResult::CursorMode::ForwardOnly
-                                                              : PagedResult::CursorMode::Scrollable);
+                                                m_forwardOnly ? PagedResult::Access::InOrderOnly
+                                                              : PagedResult::Access::ByPosition);
+    result->setCountSql(unorderedText());
     const QVariantList parameters = statementParameters();
     for (int i = 0; i < parameters.size(); ++i)
         result->bind(i, parameters[i]);

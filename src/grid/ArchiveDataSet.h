@@ -28,7 +28,8 @@ public:
     /// Rows read per page (the first page is read by open()).
     void setPageSize(int rows) { m_pageSize = rows; }
     int pageSize() const { return m_pageSize; }
-    /// Forward-only cursors (every row read in order is kept), for servers without scrollable ones.
+    /// Rows read only in order through one cursor, every one kept (no statements of their own
+    /// for far pages and the count).
     void setForwardOnly(bool forwardOnly) { m_forwardOnly = forwardOnly; }
     /// The statement text of the last opening, after the before-open handler ran.
     QString executedSql() const { return m_executedSql; }
@@ -71,6 +72,8 @@ public:
 
 protected:
     virtual QString statementText() const = 0;
+    /// The statement without its ordering (what counting the rows needs).
+    virtual QString unorderedText() const { return statementText(); }
     virtual QVariantList statementParameters() const { return {}; }
 
 private:

@@ -33,6 +33,7 @@ public:
 
 protected:
     QString statementText() const override;
+    QString unorderedText() const override { return m_sql.join('\n'); }
     QVariantList statementParameters() const override { return m_parameters; }
 
 private:

@@ -35,10 +35,15 @@ QString ArchiveTable::checkedTable() const {
     return sqlIdentifier(m_table);
 }
 
-QString ArchiveTable::statementText() const {
+QString ArchiveTable::unorderedText() const {
     QString sql = "SELECT * FROM " + checkedTable();
     if (m_filter)
         sql += "\n" + m_filter->text;
+    return sql;
+}
+
+QString ArchiveTable::statementText() const {
+    QString sql = unorderedText();
     QStringList order;
     for (const QString& name : m_indexFields.split(';', Qt::SkipEmptyParts)) {
         const QString field = name.trimmed().toUpper();

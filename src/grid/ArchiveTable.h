@@ -40,6 +40,7 @@ public:
 
 protected:
     QString statementText() const override;
+    QString unorderedText() const override;
     QVariantList statementParameters() const override;
 
 private:

@@ -3,70 +3,79 @@
 #include "platform/firebird/Transaction.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace brivalo::grid {
 
-PagedResult::PagedResult(firebird::Transaction& transaction, const QString& sql, int pageSize,
-                         CursorMode mode)
-    : m_statement(std::make_unique<firebird::Statement>(transaction, sql)), m_pageSize(std::max(1, pageSize)),
-      m_mode(mode) {}
+PagedResult::PagedResult(firebird::Transaction& transaction, const QString& sql, int pageSize, Access access)
+    : m_transaction(transaction), m_sql(sql),
+      m_statement(std::make_unique<firebird::Statement>(transaction, sql)), m_pageSize(std::max(1, pageSize)),
+      m_access(access) {}
 
 PagedResult::~PagedResult() = default;
+
+void PagedResult::bind(int index, const QVariant& value) {
+    if (index >= m_parameters.size())
+        m_parameters.resize(index + 1);
+    m_parameters[index] = value;
+    m_statement->bind(index, value);
+}
+
+void PagedResult::bindAll(firebird::Statement& statement) const {
+    for (int i = 0; i < m_parameters.size(); ++i)
+        statement.bind(i, m_parameters[i]);
+}
 
 void PagedResult::open() {
     m_pages.clear();
     m_recent.clear();
+    m_rowsInOrder = 0;
     m_knownRows = 0;
     m_atEnd = false;
-    m_scrollable = false;
+    m_cursorAtEnd = false;
     m_statement->execute(false);
     readSequentialPage();
 }
 
-bool PagedResult::becomeScrollable() {
-    if (m_scrollable)
-        return true;
-    if (m_mode == CursorMode::ForwardOnly)
+bool PagedResult::canReadByPosition() {
+    if (m_access == Access::InOrderOnly)
         return false;
-    try {
-        m_statement->execute(true);
-    } catch (const firebird::Error&) {
-        // A server without scrollable cursors: go on in order, keeping every row. The
-        // statement runs again and the rows already known are passed over.
-        m_mode = CursorMode::ForwardOnly;
-        m_statement->execute(false);
-        for (int i = 0; i < m_knownRows; ++i)
-            m_statement->next();
-        return false;
+    if (!m_positionChecked) {
+        m_positionChecked = true;
+        try {
+            m_pageStatement = std::make_unique<firebird::Statement>(m_transaction, m_sql + "\nROWS ? TO ?");
+        } catch (const firebird::Error&) {
+            m_access = Access::InOrderOnly; // a statement that cannot be limited: keep every row
+            return false;
+        }
     }
-    m_scrollable = true;
-    return true;
+    return m_pageStatement != nullptr;
 }
 
-PagedResult::Row PagedResult::currentRow() const {
+PagedResult::Row PagedResult::rowOf(const firebird::Statement& statement) {
     Row row;
-    row.reserve(size_t(m_statement->columnCount()));
-    for (int c = 0; c < m_statement->columnCount(); ++c)
-        row.push_back(m_statement->value(c));
+    row.reserve(size_t(statement.columnCount()));
+    for (int c = 0; c < statement.columnCount(); ++c)
+        row.push_back(statement.value(c));
     return row;
 }
 
-// Reads the rows after the known ones, in order, as one page.
+// Reads the rows after those read in order, through the forward cursor, as one page.
 void PagedResult::readSequentialPage() {
-    if (m_atEnd)
+    if (m_cursorAtEnd)
         return;
-    const int index = m_knownRows / m_pageSize;
+    const int index = m_rowsInOrder / m_pageSize;
     Page rows;
     rows.reserve(size_t(m_pageSize));
     while (int(rows.size()) < m_pageSize) {
         if (!m_statement->next()) {
+            m_cursorAtEnd = true;
             m_atEnd = true;
             break;
         }
-        rows.push_back(currentRow());
+        rows.push_back(rowOf(*m_statement));
     }
-    m_knownRows += int(rows.size());
+    m_rowsInOrder += int(rows.size());
+    m_knownRows = std::max(m_knownRows, m_rowsInOrder);
     if (!rows.empty())
         remember(index, std::move(rows));
 }
@@ -75,19 +84,6 @@ bool PagedResult::fetchNextPage() {
     if (m_atEnd)
         return false;
     const int before = m_knownRows;
-    if (!m_scrollable && int(m_pages.size()) >= kCachedPages && becomeScrollable()) {
-        // The new cursor starts before the first row: move it to the last known one.
-        if (!m_statement->fetchAbsolute(m_knownRows)) {
-            m_atEnd = true;
-            return false;
-        }
-    } else if (m_scrollable && m_knownRows > 0) {
-        // Random reads may have moved the cursor: back to the last known row first.
-        if (!m_statement->fetchAbsolute(m_knownRows)) {
-            m_atEnd = true;
-            return false;
-        }
-    }
     readSequentialPage();
     return m_knownRows > before;
 }
@@ -95,41 +91,29 @@ bool PagedResult::fetchNextPage() {
 void PagedResult::fetchAll() {
     if (m_atEnd)
         return;
-    if (!becomeScrollable()) {
-        while (!m_atEnd)
-            readSequentialPage();
-        return;
+    if (canReadByPosition()) {
+        try {
+            firebird::Statement count(m_transaction, "SELECT COUNT(*) FROM (\n" +
+                                                         (m_countSql.isEmpty() ? m_sql : m_countSql) + "\n)");
+            bindAll(count);
+            m_knownRows = std::max(m_knownRows, int(count.scalar().toLongLong()));
+            m_atEnd = true;
+            m_readByPosition = true;
+            return;
+        } catch (const firebird::Error&) {
+            // not countable this way: read to the end below
+        }
     }
-    // The last row makes the server buffer them all; then the count is found by halving
-    // between a row that exists and one that does not.
-    if (!m_statement->fetchLast()) {
-        m_atEnd = true;
-        return;
-    }
-    qint64 present = std::max(1, m_knownRows);
-    qint64 absent = present * 2;
-    while (absent < std::numeric_limits<int>::max() && m_statement->fetchAbsolute(int(absent))) {
-        present = absent;
-        absent *= 2;
-    }
-    absent = std::min<qint64>(absent, std::numeric_limits<int>::max());
-    while (absent - present > 1) {
-        const qint64 middle = present + (absent - present) / 2;
-        if (m_statement->fetchAbsolute(int(middle)))
-            present = middle;
-        else
-            absent = middle;
-    }
-    m_knownRows = int(present);
-    m_atEnd = true;
+    while (!m_cursorAtEnd)
+        readSequentialPage();
 }
 
 void PagedResult::remember(int index, Page rows) {
     m_pages[index] = std::move(rows);
     m_recent.remove(index);
     m_recent.push_front(index);
-    if (!m_scrollable)
-        return; // rows read in order through a forward-only cursor cannot be read again
+    if (int(m_recent.size()) <= kCachedPages || !canReadByPosition())
+        return; // rows that cannot be read again are all kept
     while (int(m_recent.size()) > kCachedPages) {
         m_pages.erase(m_recent.back());
         m_recent.pop_back();
@@ -145,15 +129,20 @@ PagedResult::Page& PagedResult::page(int index) {
         }
         return it->second;
     }
-    // Only a scrollable cursor gets here: pages read in order are kept until it is one.
+    // A page dropped from memory, or beyond the rows read in order.
     const int first = index * m_pageSize;
     const int count = std::min(m_pageSize, m_knownRows - first);
     Page rows;
-    rows.reserve(size_t(std::max(0, count)));
-    if (count > 0 && m_statement->fetchAbsolute(first + 1)) {
-        rows.push_back(currentRow());
-        while (int(rows.size()) < count && m_statement->next())
-            rows.push_back(currentRow());
+    if (count > 0 && canReadByPosition()) {
+        rows.reserve(size_t(count));
+        bindAll(*m_pageStatement);
+        m_pageStatement->bind(int(m_parameters.size()), first + 1);
+        m_pageStatement->bind(int(m_parameters.size()) + 1, first + count);
+        m_pageStatement->execute(false);
+        while (int(rows.size()) < count && m_pageStatement->next())
+            rows.push_back(rowOf(*m_pageStatement));
+        m_pageStatement->closeCursor();
+        m_readByPosition = true;
     }
     remember(index, std::move(rows));
     return m_pages[index];

@@ -1,12 +1,14 @@
 #pragma once
 // The rows of one SELECT, read from the database only as they are needed. Opening reads
 // the first page through a forward-only cursor, as cheaply as a plain query; later pages
-// are read in order and kept. When more rows than a bounded number of pages are wanted,
-// or a jump to the end, the statement runs again with a scrollable cursor (in the same
-// transaction, so on the same rows) and from then on any page is read by its position
-// and only the most recently used pages are kept: a table of a million rows shows its
-// first page without reading the rest and can still be scrolled to its end. Where the
-// server offers only forward-only cursors every row read is kept.
+// are read in order through the same cursor. At most a bounded number of pages is kept:
+// a page read long ago, or a page far away, is read again by its position with the same
+// statement limited to those rows ("ROWS a TO b"), and the number of rows comes from
+// "SELECT COUNT(*)" over the statement. Every statement runs in the same transaction, so
+// they all see the same rows (the windows' transactions are snapshots). A table of a
+// million rows thus shows its first page without reading the rest and goes to its last
+// row without reading the rows in between. Where the statement cannot be limited or
+// counted that way, every row read is kept and the count reads to the end.
 
 #include "platform/firebird/Statement.h"
 
@@ -25,35 +27,37 @@ namespace brivalo::grid {
 class PagedResult {
 public:
     static constexpr int kDefaultPageSize = 100;
-    /// Pages kept in memory once the cursor is scrollable; also the pages read in order
-    /// before it becomes so.
+    /// Pages kept in memory.
     static constexpr int kCachedPages = 64;
 
-    enum class CursorMode {
-        Scrollable,  // forward-only at first, scrollable when rows far away are wanted
-        ForwardOnly, // never scrollable: every row read is kept
+    enum class Access {
+        ByPosition, // far pages and the count come from statements of their own
+        InOrderOnly // only the one cursor: every row read is kept
     };
 
     /// Prepares the statement; throws firebird::Error.
     PagedResult(firebird::Transaction& transaction, const QString& sql, int pageSize = kDefaultPageSize,
-                CursorMode mode = CursorMode::Scrollable);
+                Access access = Access::ByPosition);
     ~PagedResult();
 
     const std::vector<firebird::ColumnInfo>& columns() const { return m_statement->columns(); }
-    void bind(int index, const QVariant& value) { m_statement->bind(index, value); }
+    /// The same rows without their ordering, for counting them (the statement itself by default).
+    void setCountSql(const QString& sql) { m_countSql = sql; }
+    /// Binds a "?" marker of the statement (0-based).
+    void bind(int index, const QVariant& value);
 
     /// Runs the statement and reads the first page; throws firebird::Error.
     void open();
-    CursorMode mode() const { return m_mode; }
-    /// Whether the cursor is now scrollable.
-    bool isScrollable() const { return m_scrollable; }
+    Access access() const { return m_access; }
+    /// Whether a page or the count has been read with a statement of its own.
+    bool hasReadByPosition() const { return m_readByPosition; }
 
     /// Rows known so far (all rows once atEnd()).
     int knownRows() const { return m_knownRows; }
     bool atEnd() const { return m_atEnd; }
-    /// Reads the page after the known rows; false when there was nothing more.
+    /// Reads the page after the rows read in order; false when there was nothing more.
     bool fetchNextPage();
-    /// Learns how many rows there are (reads to the end).
+    /// Learns how many rows there are.
     void fetchAll();
     /// A value of a known row (reading its page when it is not in memory); an invalid
     /// QVariant for NULL or a row outside the known ones.
@@ -63,19 +67,28 @@ private:
     using Row = std::vector<QVariant>;
     using Page = std::vector<Row>;
 
-    Row currentRow() const;
+    static Row rowOf(const firebird::Statement& statement);
     Page& page(int index);
     void remember(int index, Page page);
     void readSequentialPage();
-    /// Runs the statement again with a scrollable cursor; false when the server has none.
-    bool becomeScrollable();
+    /// Whether pages may be dropped and read again by position (checked once).
+    bool canReadByPosition();
+    void bindAll(firebird::Statement& statement) const;
 
+    firebird::Transaction& m_transaction;
+    QString m_sql;
+    QString m_countSql;
+    QVariantList m_parameters;
     std::unique_ptr<firebird::Statement> m_statement;
+    std::unique_ptr<firebird::Statement> m_pageStatement; // m_sql limited to rows ? to ?
     int m_pageSize;
-    CursorMode m_mode;
-    bool m_scrollable = false;
+    Access m_access;
+    bool m_positionChecked = false;
+    bool m_readByPosition = false;
+    int m_rowsInOrder = 0; // rows read through the forward cursor
     int m_knownRows = 0;
     bool m_atEnd = false;
+    bool m_cursorAtEnd = false;
     std::map<int, Page> m_pages;
     std::list<int> m_recent; // page indexes, most recently used first
 };

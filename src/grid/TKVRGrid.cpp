@@ -30,6 +30,7 @@ TKVRGrid::TKVRGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRGrid::sectionResized);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRGrid::applyColumns);
     connect(&m_engine, &GridEngine::columnRequested, this, &TKVRGrid::selectColumn);
+    connect(&m_engine, &GridEngine::titleColoursChanged, this, &TKVRGrid::applySelectedRecordColour);
     createActions();
 }
 
@@ -188,6 +189,16 @@ void TKVRGrid::applyColumns() {
     if (GridDataSet* ds = m_engine.SorgenteDati(); ds && ds->currentRow() >= 0 && m_model->rowCount() > 0) {
         const int column = std::max(0, std::min(currentColumn(), m_model->columnCount() - 1));
         setCurrentIndex(m_model->index(std::min(ds->currentRow(), m_model->rowCount() - 1), column));
+    }
+}
+
+void TKVRGrid::applySelectedRecordColour() {
+    // The user's colour of the selected record, when the grid settings give one.
+    const QColor colour = m_engine.ColoreRecordSelezionato();
+    QPalette p = palette();
+    if (colour.isValid() && p.color(QPalette::Highlight) != colour) {
+        p.setColor(QPalette::Highlight, colour);
+        setPalette(p);
     }
 }
 

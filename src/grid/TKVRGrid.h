@@ -83,6 +83,7 @@ private:
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void sectionResized(int logical, int oldSize, int newSize);
     void selectColumn(int column);
+    void applySelectedRecordColour();
 
     std::unique_ptr<ui::QtUserInterface> m_ownUi;
     GridEngine m_engine;

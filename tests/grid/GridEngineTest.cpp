@@ -194,7 +194,9 @@ struct MetacharacterCase {
     QStringList codes;
 };
 
-void PrintTo(const MetacharacterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MetacharacterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GridSearchTest : public GridEngineTest, public ::testing::WithParamInterface<MetacharacterCase> {};
 
@@ -385,6 +387,30 @@ TEST_F(GridEngineTest, InMemoryDataSetSortsAndFiltersTheTable) {
     EXPECT_EQ(storedLayout(1, 22).size(), 3u);
     engine.openQueryTool();
     EXPECT_EQ(ui.texts().last(), texts::kNotAvailableYet);
+}
+
+TEST_F(GridEngineTest, CustomFieldsSortAndSearchOnTheirDecoding) {
+    ArchiveQuery query(archive.windowTransaction());
+    GridEngine engine(ui);
+    engine.setCodiceProgetto(kProject);
+    engine.setSituazione(23);
+    engine.setUtente(1);
+    engine.setTabellaPiccola(true);
+    engine.setCampiPersonalizzati({"LUOGO"});
+    engine.setCampiPersonalizzatiDecodifica({"(CLIENTI.CITTA||'-'||CLIENTI.CODICE)"});
+    engine.setSorgenteDati(&query);
+    query.setSql({"SELECT CODICE, RAGSOC, CITTA||'-'||CODICE AS LUOGO FROM CLIENTI"});
+    engine.setSQLIniziale(query.sql());
+    query.open();
+    const int place = engine.columns().indexOfField("LUOGO");
+    engine.titleDoubleClicked(place, false);
+    engine.titleDoubleClicked(place, false);
+    EXPECT_TRUE(query.executedSql().endsWith("ORDER BY (CLIENTI.CITTA||'-'||CLIENTI.CODICE) DESC"));
+    EXPECT_EQ(values(query, "LUOGO").first(), "TORINO-C04");
+    ASSERT_TRUE(engine.beginSearch(place));
+    engine.search(brivalo::testing::makeRequest("milano-c0", SearchKind::StartsWith, true));
+    EXPECT_EQ(values(query, "CODICE"), QStringList({"C01", "C03", "C06"}));
+    EXPECT_TRUE(ui.shown().empty()) << ui.texts().join("|").toStdString();
 }
 
 TEST_F(GridEngineTest, LaterFunctionsSayTheyAreNotAvailableYet) {

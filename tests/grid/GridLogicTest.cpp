@@ -142,7 +142,9 @@ struct ConditionCase {
     QVariantList expectedParameters;
 };
 
-void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SearchConditions : public ::testing::TestWithParam<ConditionCase> {};
 

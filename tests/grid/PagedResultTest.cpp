@@ -10,14 +10,14 @@ using namespace brivalo;
 using grid::PagedResult;
 
 namespace brivalo::grid {
-void PrintTo(PagedResult::CursorMode mode, std::ostream* os) {
-    *os << (mode == PagedResult::CursorMode::Scrollable ? "scrollable" : "forward-only");
+void PrintTo(PagedResult::Access mode, std::ostream* os) {
+    *os << (mode == PagedResult::Access::ByPosition ? "by position" : "in order only");
 }
 } // namespace brivalo::grid
 
 namespace {
 
-class PagedResultTest : public ::testing::TestWithParam<PagedResult::CursorMode> {
+class PagedResultTest : public ::testing::TestWithParam<PagedResult::Access> {
 protected:
     void SetUp() override {
         archive.execute({"CREATE TABLE NUMERI (ID INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(20))"});
@@ -86,22 +86,36 @@ TEST_P(PagedResultTest, EmptyResultAndBoundParameters) {
     EXPECT_EQ(some.value(14, 0).toInt(), kRows);
 }
 
-TEST_P(PagedResultTest, ReadingPastTheKeptPagesSwitchesToAScrollableCursor) {
+TEST_P(PagedResultTest, PagesDroppedFromMemoryAreReadAgainByPosition) {
     PagedResult result(archive.windowTransaction(), "SELECT ID FROM NUMERI ORDER BY ID", 10, GetParam());
     result.open();
-    EXPECT_FALSE(result.isScrollable()); // the first page comes as from a plain query
     while (result.fetchNextPage())
         ;
     EXPECT_EQ(result.knownRows(), kRows);
-    EXPECT_EQ(result.isScrollable(), GetParam() == PagedResult::CursorMode::Scrollable);
+    EXPECT_FALSE(result.hasReadByPosition());
     for (int row : {0, 9, 10, 639, 640, 641, 1233, 1, 700})
         EXPECT_EQ(result.value(row, 0).toInt(), row + 1) << row;
+    // The first pages were dropped after 64 (by position), or all kept (in order only).
+    EXPECT_EQ(result.hasReadByPosition(), GetParam() == PagedResult::Access::ByPosition);
+}
+
+TEST_P(PagedResultTest, TheCountAndTheLastPageComeWithoutReadingTheRowsBetween) {
+    PagedResult result(archive.windowTransaction(),
+                       "SELECT ID, TESTO FROM NUMERI WHERE ID > ? ORDER BY ID DESC", 10, GetParam());
+    result.bind(0, 34);
+    result.open();
+    result.fetchAll();
+    EXPECT_EQ(result.knownRows(), kRows - 34);
+    EXPECT_EQ(result.value(kRows - 35, 0).toInt(), 35); // the last row
+    EXPECT_EQ(result.value(kRows - 35, 1).toString(), "riga 35");
+    EXPECT_EQ(result.value(600, 0).toInt(), kRows - 600);
+    EXPECT_EQ(result.hasReadByPosition(), GetParam() == PagedResult::Access::ByPosition);
+    EXPECT_FALSE(result.fetchNextPage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, PagedResultTest,
-                         ::testing::Values(PagedResult::CursorMode::Scrollable,
-                                           PagedResult::CursorMode::ForwardOnly),
-                         [](const ::testing::TestParamInfo<PagedResult::CursorMode>& info) {
-                             return info.param == PagedResult::CursorMode::Scrollable ? "Scrollable"
-                                                                                      : "ForwardOnly";
+                         ::testing::Values(PagedResult::Access::ByPosition, PagedResult::Access::InOrderOnly),
+                         [](const ::testing::TestParamInfo<PagedResult::Access>& info) {
+                             return info.param == PagedResult::Access::ByPosition ? "Scrollable"
+                                                                                  : "ForwardOnly";
                          });
