@@ -2,7 +2,7 @@
 BUILD ?= build
 DEMO ?= demo
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: deps configure build demo gui test bench sanitize format clean
 
