@@ -138,6 +138,8 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
             c.length = m_outputMeta->getLength(&status, i);
             c.charSet = m_outputMeta->getCharSet(&status, i);
             c.nullable = m_outputMeta->isNullable(&status, i);
+            c.offset = m_outputMeta->getOffset(&status, i);
+            c.nullOffset = m_outputMeta->getNullOffset(&status, i);
             m_columns.push_back(c);
         }
         m_outputBuffer.assign(m_outputMeta->getMessageLength(&status), 0);
@@ -396,10 +398,7 @@ int Statement::columnIndex(const QString& name) const {
 bool Statement::isNull(int column) const {
     if (!m_hasRow || column < 0 || column >= columnCount())
         return true;
-    return detail::call([&](Status& status) {
-        return *reinterpret_cast<const short*>(m_outputBuffer.data() +
-                                               m_outputMeta->getNullOffset(&status, unsigned(column))) != 0;
-    });
+    return readAt<short>(m_outputBuffer.data() + m_columns[size_t(column)].nullOffset) != 0;
 }
 
 QVariant Statement::value(int column) const {
@@ -417,9 +416,7 @@ QVariant Statement::value(const QString& name) const {
 
 QVariant Statement::decode(int column) const {
     const ColumnInfo& c = m_columns[size_t(column)];
-    const unsigned offset =
-        detail::call([&](Status& status) { return m_outputMeta->getOffset(&status, unsigned(column)); });
-    const unsigned char* p = m_outputBuffer.data() + offset;
+    const unsigned char* p = m_outputBuffer.data() + c.offset;
     switch (baseType(c.sqlType)) {
     case SQL_TEXT: {
         QString t = decodeText(reinterpret_cast<const char*>(p), c.length, c.charSet);

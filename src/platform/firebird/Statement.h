@@ -32,6 +32,8 @@ struct ColumnInfo {
     unsigned length = 0; // bytes
     unsigned charSet = 0;
     bool nullable = true;
+    unsigned offset = 0;     // of the value in the row message
+    unsigned nullOffset = 0; // of its NULL flag
 
     bool isText() const;
     bool isNumeric() const;
