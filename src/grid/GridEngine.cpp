@@ -487,33 +487,37 @@ void GridEngine::search(const SearchRequest& request) {
     }
 }
 
+void GridEngine::dropSearch() {
+    try {
+        switch (m_dataSet->kind()) {
+        case GridDataSet::Kind::Query:
+            m_searchClause.reset();
+            reopenQuery(m_sqlIniziale, {});
+            break;
+        case GridDataSet::Kind::Table: {
+            auto* table = static_cast<ArchiveTable*>(m_dataSet.data());
+            m_searchClause.reset();
+            table->close();
+            table->setFilter(std::nullopt);
+            table->open();
+            break;
+        }
+        case GridDataSet::Kind::Memory: {
+            auto* memory = static_cast<MemoryDataSet*>(m_dataSet.data());
+            memory->table().clearFilter();
+            memory->refresh();
+            break;
+        }
+        }
+    } catch (const std::exception& e) {
+        reportFailure("annullamento ricerca nella griglia", e);
+    }
+}
+
 void GridEngine::endSearch(bool cancelled) {
     m_searchDialogOpen = false;
     if (cancelled && isOpen()) {
-        try {
-            switch (m_dataSet->kind()) {
-            case GridDataSet::Kind::Query:
-                m_searchClause.reset();
-                reopenQuery(m_sqlIniziale, {});
-                break;
-            case GridDataSet::Kind::Table: {
-                auto* table = static_cast<ArchiveTable*>(m_dataSet.data());
-                m_searchClause.reset();
-                table->close();
-                table->setFilter(std::nullopt);
-                table->open();
-                break;
-            }
-            case GridDataSet::Kind::Memory: {
-                auto* memory = static_cast<MemoryDataSet*>(m_dataSet.data());
-                memory->table().clearFilter();
-                memory->refresh();
-                break;
-            }
-            }
-        } catch (const std::exception& e) {
-            reportFailure("annullamento ricerca nella griglia", e);
-        }
+        dropSearch();
     }
     emit OnFineRicerca();
     if (TipoTabella() == int(GridDataSet::Kind::Query)) {
@@ -526,30 +530,7 @@ void GridEngine::cancelSearch() {
     emit OnInizioRicerca();
     saveLayout();
     if (isOpen()) {
-        try {
-            switch (m_dataSet->kind()) {
-            case GridDataSet::Kind::Query:
-                m_searchClause.reset();
-                reopenQuery(m_sqlIniziale, {});
-                break;
-            case GridDataSet::Kind::Table: {
-                auto* table = static_cast<ArchiveTable*>(m_dataSet.data());
-                m_searchClause.reset();
-                table->close();
-                table->setFilter(std::nullopt);
-                table->open();
-                break;
-            }
-            case GridDataSet::Kind::Memory: {
-                auto* memory = static_cast<MemoryDataSet*>(m_dataSet.data());
-                memory->table().clearFilter();
-                memory->refresh();
-                break;
-            }
-            }
-        } catch (const std::exception& e) {
-            reportFailure("annullamento ricerca nella griglia", e);
-        }
+        dropSearch();
     }
     emit OnFineRicerca();
 }

@@ -218,6 +218,8 @@ private:
     QString primaryKeyOrderLine();
     void reopenQuery(const QStringList& sql, const QVariantList& parameters);
     void reportFailure(const QString& context, const std::exception& e);
+    /// Reopens the open data set without the search's restriction (query, table or memory).
+    void dropSearch();
     bool isIndexed(const QString& field) const;
 
     ui::UserInterface* m_ui;
