@@ -29,6 +29,27 @@ int evenValue(QChar c) {
 
 } // namespace
 
+int partitaIvaCheckDigit(const QString& tenDigits) {
+    int sum = 0;
+    for (int position = 1; position <= 10; ++position) {
+        const int digit = tenDigits[position - 1].unicode() - '0';
+        if (position % 2 == 1)
+            sum += digit;
+        else
+            sum += digit > 4 ? 2 * digit - 9 : 2 * digit;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+QChar codiceFiscaleCheckCharacter(const QString& fifteen) {
+    int sum = 0;
+    for (int position = 1; position <= 15; ++position) {
+        const QChar c = fifteen[position - 1];
+        sum += position % 2 == 1 ? oddValue(c) : evenValue(c);
+    }
+    return QChar('A' + sum % 26);
+}
+
 FiscalCheck ControllaPartitaIva(const QString& value) {
     if (value.size() != 11)
         return {false, "Errore: la partita iva ha lunghezza diversa da 11 caratteri"};
@@ -40,15 +61,7 @@ FiscalCheck ControllaPartitaIva(const QString& value) {
     if (!wrongCharacter.isEmpty())
         return {false, wrongCharacter};
 
-    int sum = 0;
-    for (int position = 1; position <= 10; ++position) {
-        const int digit = value[position - 1].unicode() - '0';
-        if (position % 2 == 1)
-            sum += digit;
-        else
-            sum += digit > 4 ? 2 * digit - 9 : 2 * digit;
-    }
-    if ((10 - sum % 10) % 10 != value[10].unicode() - '0')
+    if (partitaIvaCheckDigit(value) != value[10].unicode() - '0')
         return {false, "Errore: c'è una cifra errata nella partita iva"};
 
     const QString office = value.mid(7, 3);
@@ -81,12 +94,7 @@ FiscalCheck ControllaCodiceFiscale(const QString& value, bool fullCheck) {
     if (!wrongCharacter.isEmpty())
         return {false, wrongCharacter};
 
-    int sum = 0;
-    for (int position = 1; position <= 15; ++position) {
-        const QChar c = value[position - 1];
-        sum += position % 2 == 1 ? oddValue(c) : evenValue(c);
-    }
-    if (value[15] != QChar('A' + sum % 26))
+    if (value[15] != codiceFiscaleCheckCharacter(value))
         return {false, "Errore: c'è un carattere errato nel codice fiscale"};
 
     return {true, "OK"};

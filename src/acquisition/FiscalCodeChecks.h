@@ -12,6 +12,12 @@ struct FiscalCheck {
     QString message;
 };
 
+/// The check digit of the first ten digits of a partita IVA (digits only).
+int partitaIvaCheckDigit(const QString& tenDigits);
+/// The check character of the first fifteen characters of a codice fiscale (digits and
+/// upper-case letters only).
+QChar codiceFiscaleCheckCharacter(const QString& fifteen);
+
 /// Length 11, digits only, check digit, office code (positions 8 to 10: "001" to "100",
 /// "120", "121", "888", "999") and a first part that is not all zeros, in this order;
 /// the first failing step gives its message.

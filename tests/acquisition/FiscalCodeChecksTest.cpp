@@ -26,7 +26,7 @@ const char* const kCfCheck = "Errore: c'è un carattere errato nel codice fiscal
 const char* const kCfAsPi = "Errore: il codice fiscale interpretato come partita iva è errato";
 
 // Check digit of the first ten digits, written another way: the doubled digits by table.
-QChar partitaIvaCheckDigit(const QString& ten) {
+QChar independentPartitaIvaCheckDigit(const QString& ten) {
     static const int doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int sum = 0;
     for (int i = 0; i < 10; ++i) {
@@ -125,7 +125,7 @@ TEST(FiscalCodeChecks, GeneratedValidCodesPassAndOneChangeFails) {
             ten += QChar('0' + int(random() % 10));
         ten += QChar('1' + int(random() % 9)); // the first seven are never all zero
         ten += offices[random() % 7];
-        const QString pi = ten + partitaIvaCheckDigit(ten);
+        const QString pi = ten + independentPartitaIvaCheckDigit(ten);
         EXPECT_TRUE(ControllaPartitaIva(pi).ok) << pi.toStdString();
         QString wrong = pi;
         wrong[10] = QChar('0' + (pi[10].digitValue() + 1 + int(random() % 9)) % 10);

@@ -8,13 +8,9 @@
 
 namespace brivalo::demo {
 
-/// The check digit of the first ten digits of a partita IVA.
-int partitaIvaCheckDigit(const QString& tenDigits);
 /// A partita IVA from seven digits of the number and a three-digit office code.
 QString partitaIva(const QString& sevenDigits, const QString& office);
 
-/// The check character of the first fifteen characters of a codice fiscale.
-QChar codiceFiscaleCheckCharacter(const QString& fifteen);
 /// The codice fiscale of a natural person.
 QString codiceFiscale(const QString& surname, const QString& name, bool female, const QDate& birth,
                       const QString& cadastralCode);

@@ -1,6 +1,8 @@
 #include "DemoInstallation.h"
 #include "ItalianCodes.h"
 
+#include "acquisition/FiscalCodeChecks.h"
+
 #include "acquisition/ArchiveSchema.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "support/HostFixture.h"
@@ -86,7 +88,8 @@ TEST(DemoInstallation, HostFolderArchivesAndSourceTablesFitTogether) {
 
 TEST(ItalianCodes, GeneratedCodesCarryTheirCheckCharacters) {
     // Published examples: a well-known partita IVA and a codice fiscale built by the usual rules.
-    EXPECT_EQ(demo::partitaIvaCheckDigit("1234567890"), 3); // 12345678903
+    EXPECT_EQ(demo::partitaIva("1234567", "890"), "12345678903");
+    EXPECT_TRUE(acquisition::ControllaPartitaIva(demo::partitaIva("7654321", "121")).ok);
     EXPECT_EQ(demo::codiceFiscale("ROSSI", "MARIO", false, QDate(1970, 1, 1), "H501"), "RSSMRA70A01H501S");
     EXPECT_EQ(demo::codiceFiscale("BIANCHI", "LUCIA", true, QDate(1985, 12, 31), "F205").left(15),
               "BNCLCU85T71F205");
