@@ -21,15 +21,12 @@ namespace brivalo::acquisition {
 // The words and tables that differ between customers and suppliers.
 struct CounterpartAcquisition::Kind {
     bool suppliers;
-    QString panel;         // LabelTab
-    QString folder;        // under the working folder
-    QString sourceFile;    // Paradox table
-    QString journalColumn; // PNOTA column naming the counterpart (our constant)
-    QString archiveTableName;
-    const ArchiveTable& archiveTable;
-    QString subject;        // "Il cliente "
-    QString foreignSubject; // "Il cliente estero "
-    QString shortSubject;   // "Cliente "
+    QString panel;                    // LabelTab
+    QString journalColumn;            // PNOTA column naming the counterpart (our constant)
+    const ArchiveTable& archiveTable; // archive table, and its Paradox source folder and file
+    QString subject;                  // "Il cliente "
+    QString foreignSubject;           // "Il cliente estero "
+    QString shortSubject;             // "Cliente "
     QString summaryTitle;
     QString foreignTotal;
     QString recognition;
@@ -59,11 +56,11 @@ public:
           m_fields(table, kind.archiveTable), m_code(m_fields.fieldOf("CODICE")),
           m_countryCode(m_fields.fieldOf("CODICEPAESE")), m_pi(m_fields.fieldOf("PI")),
           m_cf(m_fields.fieldOf("CF")), m_piEstera(m_fields.fieldOf("PIESTERA")),
-          m_existing(context.transaction, kind.archiveTableName),
+          m_existing(context.transaction, kind.archiveTable.name),
           m_insert(context.transaction, kind.archiveTable),
           m_committer(context.transaction, context.commitPolicy) {
         if (m_table.schema().keyFieldCount() < 1 || m_code != 0)
-            throw AcquisitionError("La tabella " + kind.sourceFile +
+            throw AcquisitionError("La tabella " + kind.archiveTable.sourceFile +
                                        " non ha il campo Codice come chiave primaria",
                                    "chiave primaria diversa da Codice: " + m_table.filePath());
     }
@@ -171,7 +168,7 @@ private:
             ++m_result.failed;
             log(m_kind.subject + code + " non " + "è possibile acquisirlo a causa di un errore");
             log(m_insert.statementText(stored));
-            m_context.technical("acquisizione " + m_kind.archiveTableName, e.technical());
+            m_context.technical("acquisizione " + m_kind.archiveTable.name, e.technical());
             if (isRunStopping(e))
                 throw StopRun(e.userMessage(), e.technical());
             return;
@@ -240,10 +237,7 @@ CounterpartResult CounterpartAcquisition::AcquisisciClienti(const QDate& from, c
     const AcquisitionParameters& p = m_context.parameters;
     const Kind kind{false,
                     "Acquisizione Clienti",
-                    "CLIENTI\\",
-                    "CLIENTI.DB",
                     "CODICECLIENTE",
-                    "CLIENTI",
                     clientiTable(),
                     "Il cliente ",
                     "Il cliente estero ",
@@ -260,10 +254,7 @@ CounterpartResult CounterpartAcquisition::AcquisisciFornitori(const QDate& from,
     const AcquisitionParameters& p = m_context.parameters;
     const Kind kind{true,
                     "Acquisizione Fornitori",
-                    "FORNITO\\",
-                    "FORNITO.DB",
                     "CODICEFORNITORE",
-                    "FORNITO",
                     fornitoTable(),
                     "Il fornitore ",
                     "Il fornitore estero ",
@@ -283,10 +274,11 @@ CounterpartResult CounterpartAcquisition::run(const Kind& kind, const QDate& fro
     m_context.progress.setValue(0);
 
     std::unique_ptr<CounterpartRun> run;
-    RunStopper stopper(m_context, "acquisizione " + kind.archiveTableName);
+    RunStopper stopper(m_context, "acquisizione " + kind.archiveTable.name);
     try {
         const ParadoxTable table =
-            ParadoxTable::open(m_context.parameters.workingFolder() + kind.folder, kind.sourceFile);
+            ParadoxTable::open(m_context.parameters.workingFolder() + kind.archiveTable.sourceFolder,
+                               kind.archiveTable.sourceFile);
         const QStringList codes = selectCodes(m_context.transaction, kind.journalColumn, from, to);
         result.selected = codes.size();
         run = std::make_unique<CounterpartRun>(m_context, kind, options, result, table);
