@@ -3,7 +3,8 @@
 # a comparison with the expected transcript once the time of each run (the log line
 # "Acquisizione dd/mm/yyyy hh:mm:ss") and the paths of the installation are made stable.
 #   acquisition.sh BUILD_DIR SCRIPT EXPECTED [demo options...]
-# BRIVALO_UPDATE_GOLDEN=1 rewrites the expected transcript after a reviewed change.
+# The transcript is a golden file: brivalo-golden-compare compares it byte for byte, and
+# rewrites it with BRIVALO_UPDATE_GOLDEN=1 (scripts/update-golden.sh).
 set -euo pipefail
 BUILD=$1; SCRIPT=$2; EXPECTED=$3; shift 3
 WORK=$(mktemp -d /tmp/brivalo-acquisition-XXXXXX)
@@ -17,9 +18,6 @@ set -e
 sed -i -E -e "s#$WORK/demo#DEMO#g" \
   -e 's#Acquisizione [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}#Acquisizione GG/MM/AAAA hh:mm:ss#' \
   "$WORK/out.txt"
-if [ "${BRIVALO_UPDATE_GOLDEN:-}" = 1 ]; then
-  cp "$WORK/out.txt" "$EXPECTED"
-fi
 if [ $status -ne 0 ]; then
   echo "brivalo-host ended with $status"; cat "$WORK/out.txt"; cat "$WORK/err.txt"; exit 1
 fi
@@ -28,6 +26,5 @@ LOG="$WORK/demo/host/Log/Acquisizioni.txt"
 if ! grep -q $'Riepilogo acquisizione Prima Nota:\r$' "$LOG"; then
   echo "the log file $LOG does not hold the last run with CR LF line ends"; exit 1
 fi
-if ! diff -u "$EXPECTED" "$WORK/out.txt"; then
-  echo "transcript differs from $EXPECTED (BRIVALO_UPDATE_GOLDEN=1 to accept)"; exit 1
-fi
+"$BUILD/tests/golden/brivalo-golden-compare" "$EXPECTED" "$WORK/out.txt" ||
+  { diff -u "$EXPECTED" "$WORK/out.txt" | head -60; exit 1; }

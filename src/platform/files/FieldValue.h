@@ -1,0 +1,109 @@
+#pragma once
+// What one field of a fixed-width record holds and how its value is fitted to the field's
+// width: the value's kind, where the value comes from (the name of a setting, a column, a
+// count), justification, padding and whether a value may be cut. Layouts are written with
+// the factories of namespace `field`, one line per field of the official layout:
+//
+//     {9, 16, field::text("SOGGDITTACF")},                  left, blanks, cut when longer
+//     {294, 5, field::text("INTERMEDIARIOISCRCAF").zeros()}, "123" -> "12300"
+//     {18, 20, field::amount("TOTIMPOSTACLI")},               whole euros, right, blanks
+//     {88, 8, field::date("SOGGDITTADATANASCITA").zeros()},   "ddmmyyyy", "00000000" when empty
+//     {2, 3, field::constant("ECF")},
+//     {308, 1490, field::filler()},
+//
+// Fitting rules (every value is first folded to Windows-1252, see FileText.h, and line
+// breaks and other control characters in text become blanks):
+// - text: cut to its first w characters when longer (unless mustFit()), padded to w on the
+//   right (left-justified) or on the left (right-justified);
+// - number and amount: decimal digits with a leading "-" when negative; never cut: a value
+//   wider than its field is a FileError naming the field. Amounts are whole euros, halves
+//   away from zero or truncated towards zero as the field says;
+// - date: "ddmmyyyy" from a date or from text in the host's short date format; an empty
+//   date is w padding characters;
+// - constant: its own text, exactly w characters; filler: w padding characters;
+// - elements: a list of element texts (code + value, see ElementRecords) packed from the
+//   left and padded with blanks.
+// Zero padding pads with blanks and then turns every blank into "0", as the layouts state
+// it; a negative number padded with zeros keeps its sign first ("-0000500").
+
+#include <QString>
+#include <QVariant>
+
+namespace brivalo::files {
+
+enum class ValueKind { Text, Number, Amount, Date, Constant, Filler, Elements };
+enum class Justification { Left, Right };
+enum class Padding { Blanks, Zeros };
+enum class Rounding { HalfAwayFromZero, TowardZero };
+
+/// The text of a value fitted to its width, or why it could not be.
+struct Fitted {
+    QString text;
+    bool tooWide = false;
+    QString invalid; ///< not empty when the value is not of the field's kind
+};
+
+class FieldValue {
+public:
+    FieldValue(ValueKind kind, QString source, QString constantText = {});
+
+    ValueKind kind() const { return m_kind; }
+    /// The name of the value in the record's values (empty for constants and fillers).
+    const QString& source() const { return m_source; }
+    const QString& constantText() const { return m_constant; }
+    Justification justification() const { return m_justification; }
+    Padding padding() const { return m_padding; }
+    bool mayCut() const { return m_mayCut; }
+    Rounding rounding() const { return m_rounding; }
+    /// Characters of one element's code and value (elements only).
+    int elementCodeWidth() const { return m_codeWidth; }
+    int elementValueWidth() const { return m_valueWidth; }
+    int elementWidth() const { return m_codeWidth + m_valueWidth; }
+    /// The name of the field in messages: its source, or its constant text.
+    QString displayName() const;
+
+    FieldValue left() const;
+    FieldValue right() const;
+    FieldValue zeros() const;
+    FieldValue blanks() const;
+    /// A text longer than the field is an error instead of being cut.
+    FieldValue mustFit() const;
+    /// Amounts: whole euros truncated towards zero instead of rounded.
+    FieldValue truncated() const;
+    FieldValue withElementShape(int codeWidth, int valueWidth) const;
+
+    /// Exactly `width` characters for `value`, or why not.
+    Fitted fit(const QVariant& value, int width) const;
+
+private:
+    ValueKind m_kind;
+    QString m_source;
+    QString m_constant;
+    Justification m_justification;
+    Padding m_padding = Padding::Blanks;
+    bool m_mayCut;
+    Rounding m_rounding = Rounding::HalfAwayFromZero;
+    int m_codeWidth = 0;
+    int m_valueWidth = 0;
+};
+
+namespace field {
+
+/// Text, left-justified with blanks, cut to the field's width when longer.
+FieldValue text(const QString& source);
+/// A whole number (a count, a module number), right-justified with blanks; never cut.
+FieldValue number(const QString& source);
+/// An amount in whole euros, halves away from zero; right-justified with blanks; never cut.
+FieldValue amount(const QString& source);
+/// A date "ddmmyyyy"; blanks when empty (zeros() for "00000000").
+FieldValue date(const QString& source);
+/// The characters shown, exactly the field's width.
+FieldValue constant(const QString& text);
+/// Blanks (zeros() for zeros).
+FieldValue filler();
+/// An area of elements of `codeWidth` + `valueWidth` characters, from a list of element texts.
+FieldValue elements(const QString& source, int codeWidth, int valueWidth);
+
+} // namespace field
+
+} // namespace brivalo::files

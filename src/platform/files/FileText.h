@@ -1,0 +1,24 @@
+#pragma once
+// The text of the files the office sends: Windows-1252 bytes, one byte per character, so
+// that a field of w characters is w bytes. A character the code page cannot hold is folded
+// to its base letter when it has one in the code page ("ő" -> "o", "ș" -> "s", "Ł" stays
+// without one); anything else becomes "?". Folding never changes the number of characters,
+// so the positions of a fixed-width record hold.
+
+#include <QByteArray>
+#include <QString>
+
+namespace brivalo::files {
+
+/// The character for a file: itself when Windows-1252 holds it, else the single base
+/// character of its compatibility decomposition without its marks when the code page holds
+/// that, else "?".
+QChar foldToCp1252(QChar c);
+/// Every character folded as above; the result has as many characters as the text.
+QString foldToCp1252(const QString& text);
+/// The folded text as Windows-1252 bytes (exactly one byte per character).
+QByteArray toFileBytes(const QString& text);
+/// Letters a to z become A to Z; every other character (accented letters included) stays.
+QString upperCaseAscii(QString text);
+
+} // namespace brivalo::files

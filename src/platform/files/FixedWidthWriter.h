@@ -1,0 +1,49 @@
+#pragma once
+// Writes the records of a fixed-width file (the telematic files) into an OutputFile: each
+// record is built from its RecordLayout and values, upper-cased (letters a to z only, as
+// the layouts ask; accented letters stay), followed by the end mark and the line end, and
+// checked to be exactly the format's record length in Windows-1252 bytes before it is
+// written. A record of the wrong length is never written: the layout and the format
+// disagree, a FileError (InvalidLayout) says so.
+
+#include "platform/files/OutputFile.h"
+#include "platform/files/RecordLayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace brivalo::files {
+
+struct RecordFormat {
+    /// Bytes of a whole record: data, end mark and line end (1800 for "_ECF00.ecf" and
+    /// "_ART21.ecf", 1900 for "_NSP00.nsp").
+    int recordLength;
+    QString endMark = "A";
+    QByteArray lineEnd = "\r\n";
+    bool upperCase = true;
+
+    /// The telematic records: `recordLength` bytes ending with "A" and CR LF, upper case.
+    static RecordFormat telematic(int recordLength) { return {recordLength}; }
+    /// Characters a layout of this format covers.
+    int dataLength() const { return recordLength - int(endMark.size()) - int(lineEnd.size()); }
+};
+
+class FixedWidthWriter {
+public:
+    FixedWidthWriter(OutputFile& file, RecordFormat format);
+
+    /// Builds and writes one record; throws FileError (see RecordLayout::build, and
+    /// InvalidLayout when the layout does not cover the format's data length).
+    void write(const RecordLayout& layout, const FieldValues& values);
+
+    const RecordFormat& format() const { return m_format; }
+    qint64 recordCount() const { return m_count; }
+    const QString& fileName() const { return m_file.fileName(); }
+
+private:
+    OutputFile& m_file;
+    RecordFormat m_format;
+    qint64 m_count = 0;
+};
+
+} // namespace brivalo::files

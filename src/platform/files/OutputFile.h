@@ -1,0 +1,57 @@
+#pragma once
+// One file the office receives, written under a temporary name in its target folder
+// ("<name>.XXXXXX.tmp") and renamed onto its final name only when complete, so a failure
+// never leaves a partial or empty file under that name: an existing file of the same name
+// stays as it was until commit() replaces it. Without commit() (an exception, an early
+// return) the destructor removes the temporary file. Several files that belong together
+// are committed all or none by OutputFileSet.
+//
+// Errors are FileError: CannotCreate from the constructor, WriteFailed from write() and
+// commit(). The file name is a plain name: outside input in it never leads outside the folder.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace brivalo::files {
+
+class OutputFile {
+public:
+    /// `folder` in host form ("C:\ECF\") or native form; `fileName` a plain name without
+    /// separators ("RSSMRA85T10A562S_ECF00.ecf"). Creates the temporary file at once, so a
+    /// missing or read-only folder is reported before any work is done.
+    OutputFile(const QString& folder, const QString& fileName);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    /// Appends bytes to the temporary file.
+    void write(const QByteArray& bytes);
+    /// Closes the temporary file and renames it onto the final name, replacing a file there.
+    void commit();
+    /// Removes the temporary file; the final name is left as it was.
+    void discard();
+
+    const QString& fileName() const { return m_fileName; }
+    /// The final path, native form.
+    const QString& path() const { return m_path; }
+    /// The temporary path, native form (empty once committed or discarded).
+    QString temporaryPath() const;
+    qint64 size() const { return m_size; }
+    bool isCommitted() const { return m_committed; }
+
+private:
+    friend class OutputFileSet;
+    /// Flushes and closes the temporary file; throws WriteFailed.
+    void close();
+    /// Installs closed files onto their final names, all or none.
+    static void install(const QList<OutputFile*>& files);
+
+    QString m_fileName;
+    QString m_path;
+    QFile m_temporary;
+    qint64 m_size = 0;
+    bool m_committed = false;
+};
+
+} // namespace brivalo::files
