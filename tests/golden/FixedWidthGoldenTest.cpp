@@ -83,7 +83,7 @@ TEST(GoldenFixedWidth, SampleCommunication) {
         writer.write(header(), declarant);
         const RecordLayout details = detail();
         ElementRecords elements(writer, details, [](int) { return FieldValues{{"TIPO", "1"}}; });
-        for (int i = 1; i <= 14; ++i) {
+        for (int i = 1; i <= 15; ++i) {
             elements.add(kProgressivo, QString::number(i));
             elements.add(kCodiceFiscale, QString("cf%1soggetto").arg(i, 2, 10, QChar('0')));
             if (i % 2 == 0)
@@ -94,7 +94,7 @@ TEST(GoldenFixedWidth, SampleCommunication) {
                 elements.add(kCitta, QString::fromUtf8("Città n° %1 Forlì-Cesena").arg(i));
         }
         elements.endRecord();
-        writer.write(totals(), {{"RIGHE", 14},
+        writer.write(totals(), {{"RIGHE", 15},
                                 {"IMPONIBILE", money("105007.00")},
                                 {"IMPOSTA", money("-1049.86")},
                                 {"IMPORTOTRONCATO", money("1220.73")}});

@@ -155,5 +155,8 @@ TEST(GoldenParadox, ReferenceBytesFollowThePublicDescriptionOfTheFormat) {
     EXPECT_EQ(rows[0].value(1).toString(), QString::fromUtf8("Città è €"));
     EXPECT_EQ(rows[1].value(5).toString(), kLongMemo);
     EXPECT_EQ(rows[3].value(3).toDouble(), 0.01);
-    EXPECT_EQ(table.secondaryRange("Data", QVariant(), QVariant()).first().value(0).toString(), "A002");
+    QStringList byDate;
+    for (const Record& r : table.secondaryRange("Data", QVariant(), QVariant()))
+        byDate << r.value(0).toString();
+    EXPECT_EQ(byDate, (QStringList{"A003", "A002", "A004", "A001"})); // the empty date first
 }

@@ -38,7 +38,7 @@ TEST(FieldValue, FitsEachKindToItsWidth) {
         {"empty text", field::text("A"), QVariant(), 3, "   "},
         {"line breaks become blanks", field::text("A"), "Via\r\nRoma", 10, "Via  Roma "},
         {"outside the code page: folded", field::text("A"), QString::fromUtf8("Győr Łódź"), 9,
-         QString::fromUtf8("Gyor ?odz")},
+         QString::fromUtf8("Gyor ?ódz")},
         {"number right", field::number("N"), 42, 8, "      42"},
         {"number with zeros", field::number("N").zeros(), qint64(3), 8, "00000003"},
         {"number from text", field::number("N").zeros(), "15", 4, "0015"},
@@ -117,7 +117,7 @@ TEST(FileText, FoldsWhatTheCodePageLacksOneCharacterForOne) {
         {"Győr", "Gyor"},
         {"Timișoara Ștefan", "Timisoara Stefan"},
         {"Ğ ı", "G ?"},   // a dotless i has no base letter in the code page
-        {"Łódź", "?odz"}, // Ł has no decomposition
+        {"Łódź", "?ódz"}, // Ł has no decomposition; ó is in the code page
         {"ﬁne", "?ne"},   // a ligature would be two characters
         {"a☃b", "a?b"},   // a symbol
         {"x😀y", "x?y"},   // outside the basic plane: one character, one "?"

@@ -53,7 +53,7 @@ TEST(FixedWidthWriter, WritesRecordsOfTheTelematicLengthsEndingWithTheMark) {
         }
         const QByteArray bytes = readAll(dir.file("prova.ecf"));
         ASSERT_EQ(bytes.size(), 2 * length);
-        EXPECT_EQ(bytes.left(22), QByteArray("0CITT\xE0 DI GYOR       "));
+        EXPECT_EQ(bytes.left(21), QByteArray("0CITT\xE0 DI GYOR       "));
         EXPECT_EQ(bytes.mid(length - 3, 3), QByteArray("A\r\n"));
         EXPECT_EQ(bytes.mid(length, 7), QByteArray("0ROSSI "));
         EXPECT_TRUE(bytes.endsWith("   A\r\n"));
