@@ -5,8 +5,6 @@
 #include "platform/files/OutputFileSet.h"
 #include "support/TempDir.h"
 
-#include <QFile>
-
 using namespace brivalo::files;
 using brivalo::golden::matchesGolden;
 using brivalo::text::Decimal;
@@ -59,8 +57,6 @@ TEST(GoldenCsv, SampleSetOfTwoFiles) {
     }
     for (const char* name : {"20240305_CON_SAMPLE.CSV", "20240305_FAT_TRIM_1_SAMPLE.CSV"}) {
         SCOPED_TRACE(name);
-        QFile written(dir.file(name));
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(matchesGolden(written.readAll(), QString("csv/") + name));
+        EXPECT_TRUE(matchesGolden(brivalo::testing::fileBytes(dir.file(name)), QString("csv/") + name));
     }
 }

@@ -7,8 +7,6 @@
 #include "platform/text/HostFormat.h"
 #include "support/TempDir.h"
 
-#include <QFile>
-
 using namespace brivalo::files;
 using brivalo::golden::matchesGolden;
 using brivalo::text::Decimal;
@@ -102,7 +100,6 @@ TEST(GoldenFixedWidth, SampleCommunication) {
         EXPECT_EQ(writer.recordCount(), 5);
         file.commit();
     }
-    QFile written(dir.file("RSSMRA85T10A562S_SMP00.ecf"));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(matchesGolden(written.readAll(), "fixed-width/RSSMRA85T10A562S_SMP00.ecf"));
+    EXPECT_TRUE(matchesGolden(brivalo::testing::fileBytes(dir.file("RSSMRA85T10A562S_SMP00.ecf")),
+                              "fixed-width/RSSMRA85T10A562S_SMP00.ecf"));
 }

@@ -16,6 +16,7 @@
 using namespace brivalo::paradox;
 using brivalo::golden::matchesGolden;
 using brivalo::golden::referencePath;
+using brivalo::testing::fileBytes;
 
 namespace {
 
@@ -39,11 +40,6 @@ void writeGoldenTable(const QString& folder) {
     writer.append({"A004", "l'IVA", QDate(2024, 2, 29), 0.01, 0, QVariant()});
     writer.append({"A002", "Seconda", QDate(1999, 12, 31), 99.5, -3, kLongMemo});
     writer.finish();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int word(const QByteArray& b, int offset) {
@@ -92,12 +88,12 @@ TEST(GoldenParadox, TableWrittenByOurWriter) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), kFiles);
     for (const QString& name : kFiles) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_TRUE(matchesGolden(readAll(dir.file(name)), "paradox/" + name));
+        EXPECT_TRUE(matchesGolden(fileBytes(dir.file(name)), "paradox/" + name));
     }
 }
 
 TEST(GoldenParadox, ReferenceBytesFollowThePublicDescriptionOfTheFormat) {
-    const QByteArray db = readAll(referencePath("paradox/GOLDEN.DB"));
+    const QByteArray db = fileBytes(referencePath("paradox/GOLDEN.DB"));
     ASSERT_GT(db.size(), 0x78);
     const int recordSize = 8 + 30 + 4 + 8 + 2 + (10 + 10);
     EXPECT_EQ(word(db, 0x00), recordSize);
@@ -142,7 +138,7 @@ TEST(GoldenParadox, ReferenceBytesFollowThePublicDescriptionOfTheFormat) {
     EXPECT_EQ(a004.mid(38, 4), storedDate(2024, 2, 29));
     EXPECT_EQ(a004.mid(42, 8), storedMoney(0.01));
     EXPECT_EQ(a004.mid(50, 2), storedShort(0));
-    EXPECT_TRUE(readAll(referencePath("paradox/GOLDEN.MB")).contains("Nota oltre il leader del record"));
+    EXPECT_TRUE(fileBytes(referencePath("paradox/GOLDEN.MB")).contains("Nota oltre il leader del record"));
 
     // Our reader on the reference files gives back what was written.
     brivalo::testing::TempDir dir;

@@ -19,6 +19,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+/// The bytes of a file (empty when it cannot be read).
+QByteArray fileBytes(const QString& path);
+
 /// A file of the build tree or the source tree, from the paths CTest passes to tests.
 QString buildPath(const QString& relative);
 QString sourcePath(const QString& relative);

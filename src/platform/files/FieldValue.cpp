@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace brivalo::files {
@@ -129,39 +130,27 @@ QString FieldValue::displayName() const {
 }
 
 FieldValue FieldValue::left() const {
-    FieldValue v = *this;
-    v.m_justification = Justification::Left;
-    return v;
+    return with(&FieldValue::m_justification, Justification::Left);
 }
 
 FieldValue FieldValue::right() const {
-    FieldValue v = *this;
-    v.m_justification = Justification::Right;
-    return v;
+    return with(&FieldValue::m_justification, Justification::Right);
 }
 
 FieldValue FieldValue::zeros() const {
-    FieldValue v = *this;
-    v.m_padding = Padding::Zeros;
-    return v;
+    return with(&FieldValue::m_padding, Padding::Zeros);
 }
 
 FieldValue FieldValue::blanks() const {
-    FieldValue v = *this;
-    v.m_padding = Padding::Blanks;
-    return v;
+    return with(&FieldValue::m_padding, Padding::Blanks);
 }
 
 FieldValue FieldValue::mustFit() const {
-    FieldValue v = *this;
-    v.m_mayCut = false;
-    return v;
+    return with(&FieldValue::m_mayCut, false);
 }
 
 FieldValue FieldValue::truncated() const {
-    FieldValue v = *this;
-    v.m_rounding = Rounding::TowardZero;
-    return v;
+    return with(&FieldValue::m_rounding, Rounding::TowardZero);
 }
 
 FieldValue FieldValue::withElementShape(int codeWidth, int valueWidth) const {

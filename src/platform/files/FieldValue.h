@@ -76,6 +76,13 @@ public:
     Fitted fit(const QVariant& value, int width) const;
 
 private:
+    /// A copy with one setting changed.
+    template <typename T> FieldValue with(T FieldValue::*setting, T value) const {
+        FieldValue copy = *this;
+        copy.*setting = value;
+        return copy;
+    }
+
     ValueKind m_kind;
     QString m_source;
     QString m_constant;

@@ -9,17 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo::files;
+using brivalo::testing::fileBytes;
 using brivalo::testing::TempDir;
 using brivalo::text::Decimal;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(CsvWriter, EveryFieldIsFollowedByTheSeparator) {
     TempDir dir;
@@ -31,7 +25,7 @@ TEST(CsvWriter, EveryFieldIsFollowedByTheSeparator) {
         EXPECT_EQ(csv.lineCount(), 2);
         file.commit();
     }
-    EXPECT_EQ(readAll(dir.file("CON.CSV")), QByteArray("\r\nRSSMRA85T10A562S;;O;Citt\xE0 o;;\r\n"));
+    EXPECT_EQ(fileBytes(dir.file("CON.CSV")), QByteArray("\r\nRSSMRA85T10A562S;;O;Citt\xE0 o;;\r\n"));
 
     {
         OutputFile file(dir.path(), "TAB.TXT");
@@ -39,7 +33,7 @@ TEST(CsvWriter, EveryFieldIsFollowedByTheSeparator) {
         tab.writeRecord({"a;b", "c"}); // only the file's own separator matters
         file.commit();
     }
-    EXPECT_EQ(readAll(dir.file("TAB.TXT")), QByteArray("a;b\tc\t\r\n"));
+    EXPECT_EQ(fileBytes(dir.file("TAB.TXT")), QByteArray("a;b\tc\t\r\n"));
 }
 
 TEST(CsvWriter, ValuesThatWouldShiftOrSplitTheRecordAreRefused) {

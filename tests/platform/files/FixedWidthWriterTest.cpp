@@ -12,15 +12,11 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo::files;
+using brivalo::testing::fileBytes;
 using brivalo::testing::TempDir;
 using brivalo::text::Decimal;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 /// A record of `dataLength` characters: a type, a name and filler.
 RecordLayout simpleLayout(int dataLength) {
@@ -51,7 +47,7 @@ TEST(FixedWidthWriter, WritesRecordsOfTheTelematicLengthsEndingWithTheMark) {
             EXPECT_EQ(writer.recordCount(), 2);
             file.commit();
         }
-        const QByteArray bytes = readAll(dir.file("prova.ecf"));
+        const QByteArray bytes = fileBytes(dir.file("prova.ecf"));
         ASSERT_EQ(bytes.size(), 2 * length);
         EXPECT_EQ(bytes.left(21), QByteArray("0CITT\xE0 DI GYOR       "));
         EXPECT_EQ(bytes.mid(length - 3, 3), QByteArray("A\r\n"));
@@ -92,7 +88,7 @@ TEST(FixedWidthWriter, AFailureHalfWayLeavesTheFileThatWasThere) {
         EXPECT_EQ(e.kind(), FileError::Kind::ValueDoesNotFit);
         EXPECT_TRUE(e.userMessage().contains("IMPORTO"));
     }
-    EXPECT_EQ(readAll(dir.file("prova.ecf")), "versione precedente");
+    EXPECT_EQ(fileBytes(dir.file("prova.ecf")), "versione precedente");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prova.ecf"});
 }
 
@@ -112,7 +108,7 @@ TEST(ElementRecords, SeventyElementsFillOneRecordAndTheSeventyFirstStartsTheNext
             EXPECT_EQ(elements.recordsWritten(), count == 70 ? 1 : 2);
             file.commit();
         }
-        const QByteArray bytes = readAll(dir.file("elenco.ecf"));
+        const QByteArray bytes = fileBytes(dir.file("elenco.ecf"));
         ASSERT_EQ(bytes.size(), (count == 70 ? 1 : 2) * 1800);
         EXPECT_EQ(bytes.mid(1, 24), QByteArray("CL001001               1"));
         EXPECT_EQ(bytes.mid(1 + 69 * 24, 24), QByteArray("CL001001              70"));
@@ -140,7 +136,7 @@ TEST(ElementRecords, RecordsEndedByTheCallerCarryTheirOwnNumbers) {
     records.add("FA001001", field::text("PI"), "98765432109");
     records.endRecord();
     file.commit();
-    const QByteArray bytes = readAll(file.path());
+    const QByteArray bytes = fileBytes(file.path());
     ASSERT_EQ(bytes.size(), 2 * 1900);
     EXPECT_EQ(bytes.left(57), QByteArray("C00000001FA00100101234560017     FA001007            1000"));
     EXPECT_EQ(bytes.mid(1900, 9), QByteArray("C00000002"));

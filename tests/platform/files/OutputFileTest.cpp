@@ -11,14 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo::files;
+using brivalo::testing::fileBytes;
 using brivalo::testing::TempDir;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -38,7 +34,7 @@ TEST(OutputFile, TheFinalNameAppearsOnlyWhenComplete) {
     {
         OutputFile file(brivalo::text::hostPath(dir.path()) + "\\", "A.ecf");
         file.write("nuovo ");
-        EXPECT_EQ(readAll(dir.file("A.ecf")), "vecchio");
+        EXPECT_EQ(fileBytes(dir.file("A.ecf")), "vecchio");
         EXPECT_EQ(filesIn(dir).size(), 2); // the old file and the temporary one
         EXPECT_TRUE(file.temporaryPath().startsWith(dir.file("A.ecf.")));
         EXPECT_TRUE(file.temporaryPath().endsWith(".tmp"));
@@ -47,21 +43,22 @@ TEST(OutputFile, TheFinalNameAppearsOnlyWhenComplete) {
         EXPECT_TRUE(file.isCommitted());
         EXPECT_EQ(file.size(), 15);
     }
-    EXPECT_EQ(readAll(dir.file("A.ecf")), "nuovo contenuto");
+    EXPECT_EQ(fileBytes(dir.file("A.ecf")), "nuovo contenuto");
     EXPECT_EQ(filesIn(dir), QStringList{"A.ecf"});
 
     {
         OutputFile abandoned(dir.path(), "A.ecf");
         abandoned.write("mezzo file");
     } // an exception or an early return: no commit
-    EXPECT_EQ(readAll(dir.file("A.ecf")), "nuovo contenuto");
+    EXPECT_EQ(fileBytes(dir.file("A.ecf")), "nuovo contenuto");
     EXPECT_EQ(filesIn(dir), QStringList{"A.ecf"});
 
     {
         OutputFile empty(dir.path(), "B.ecf");
         empty.commit(); // an empty file is written only when asked for
     }
-    EXPECT_EQ(readAll(dir.file("B.ecf")), "");
+    EXPECT_TRUE(QFile::exists(dir.file("B.ecf")));
+    EXPECT_EQ(fileBytes(dir.file("B.ecf")), "");
 }
 
 TEST(OutputFile, NamesThatLeaveTheFolderAndMissingFoldersAreRefused) {
@@ -139,11 +136,11 @@ TEST(OutputFileSet, FourFilesAreRenamedAllOrNone) {
         }
         if (c.failing < 0) {
             for (const QString& name : names)
-                EXPECT_EQ(readAll(dir.file(name)), "nuovo " + name.toLatin1());
+                EXPECT_EQ(fileBytes(dir.file(name)), "nuovo " + name.toLatin1());
             EXPECT_EQ(filesIn(dir), (QStringList{"CLIFOR.CSV", "CON.CSV", "FAT.CSV", "FATRIEP.CSV"}));
         } else {
-            EXPECT_EQ(readAll(dir.file("CON.CSV")), "vecchio CON");
-            EXPECT_EQ(readAll(dir.file("FAT.CSV")), "vecchio FAT");
+            EXPECT_EQ(fileBytes(dir.file("CON.CSV")), "vecchio CON");
+            EXPECT_EQ(fileBytes(dir.file("FAT.CSV")), "vecchio FAT");
             EXPECT_EQ(filesIn(dir), (QStringList{"CON.CSV", "FAT.CSV"})); // no temporary, no backup left
         }
     }
