@@ -410,7 +410,8 @@ bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QStr
             sel.bind("UTENTE", userText());
         const bool exists = sel.next();
         sel.closeCursor();
-        const QVariant stored = textOrNull(form == TabXText::AsTyped ? value : text::replaceApostrophes(value));
+        const QVariant stored =
+            textOrNull(form == TabXText::AsTyped ? value : text::replaceApostrophes(value));
         if (!exists) {
             Statement ins(tr, "INSERT INTO TABX (CODICE,NOME," + column +
                                   ",UTENTE) VALUES(\n"

@@ -32,7 +32,8 @@ std::optional<CheckFailure> ExportFileSet::checkName(int kind) const {
     if (name.isEmpty())
         return CheckFailure{"Attenzione: è necessario impostare un Nome file " + label(kind), field(kind)};
     if (name.contains('\\') || name.contains('/') || name.contains(':') || name == "." || name == "..")
-        return CheckFailure{"Attenzione: il Nome file " + label(kind) + " deve essere un nome di file, senza cartelle",
+        return CheckFailure{"Attenzione: il Nome file " + label(kind) +
+                                " deve essere un nome di file, senza cartelle",
                             field(kind)};
     return std::nullopt;
 }

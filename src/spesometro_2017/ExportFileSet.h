@@ -12,7 +12,14 @@
 namespace brivalo::spesometro2017 {
 
 /// The boxes of the export window a check can point at.
-enum class ExportField { PercorsoFiles, NomeFileCfCon, NomeFileCfCliFor, NomeFileCfFat, NomeFileCfFatRiep, MailDestinazione };
+enum class ExportField {
+    PercorsoFiles,
+    NomeFileCfCon,
+    NomeFileCfCliFor,
+    NomeFileCfFat,
+    NomeFileCfFatRiep,
+    MailDestinazione
+};
 
 struct CheckFailure {
     QString message;

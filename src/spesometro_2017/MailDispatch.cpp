@@ -20,8 +20,9 @@ constexpr const char* kLogContext = "invio mail spesometro 2017";
 MailDispatch::MailDispatch(environment::TTabXForm& environment, ui::UserInterface& ui)
     : m_environment(environment), m_ui(ui) {}
 
-mail::MailMessage MailDispatch::composeMessage(const MailSettings& settings, const MailDispatchRequest& request,
-                                        QStringList* invalidRecipients) {
+mail::MailMessage MailDispatch::composeMessage(const MailSettings& settings,
+                                               const MailDispatchRequest& request,
+                                               QStringList* invalidRecipients) {
     mail::MailMessage message;
     message.sender = {settings.descrAccount, settings.indirizzo.trimmed()};
     const mail::AddressList recipients = mail::parseAddressList(request.mailDestinazione);
@@ -31,7 +32,8 @@ mail::MailMessage MailDispatch::composeMessage(const MailSettings& settings, con
     message.subject = settings.oggettoMail;
     message.body = settings.testoMail;
     for (int kind = 0; kind < ExportFileSet::kCount; ++kind)
-        message.attachments << mail::MailAttachment{request.files.nativePath(kind), request.files.names[size_t(kind)]};
+        message.attachments << mail::MailAttachment{request.files.nativePath(kind),
+                                                    request.files.names[size_t(kind)]};
     return message;
 }
 

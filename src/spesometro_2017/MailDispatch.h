@@ -62,7 +62,7 @@ public:
     /// and the four files in order under the names shown. Recipients that are not
     /// addresses are left out and listed in `invalidRecipients`.
     static mail::MailMessage composeMessage(const MailSettings& settings, const MailDispatchRequest& request,
-                                     QStringList* invalidRecipients = nullptr);
+                                            QStringList* invalidRecipients = nullptr);
 
 private:
     std::optional<CheckFailure> checkRequest(const MailDispatchRequest& request) const;

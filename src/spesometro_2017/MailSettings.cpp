@@ -15,7 +15,8 @@ int MailSettings::port() const {
 }
 
 bool MailSettings::complete() const {
-    for (const QString* value : {&descrAccount, &indirizzo, &nomeAccount, &password, &smtp, &oggettoMail, &testoMail})
+    for (const QString* value :
+         {&descrAccount, &indirizzo, &nomeAccount, &password, &smtp, &oggettoMail, &testoMail})
         if (value->isEmpty())
             return false;
     return true;
@@ -73,13 +74,15 @@ QString MailSettingsStore::save(const MailSettings& s) {
         try {
             sealedPassword = mail::SecretCipher(keyFile()).seal(s.password, MailSettings::kPassword);
         } catch (const mail::SecretError& e) {
-            m_environment.technicalLog().write("cifratura password di posta", QString::fromStdString(e.what()));
+            m_environment.technicalLog().write("cifratura password di posta",
+                                               QString::fromStdString(e.what()));
             return kNotSealed;
         }
         if (sealedPassword.size() > kTextColumnWidth) {
-            m_environment.technicalLog().write("cifratura password di posta",
-                                               QString("sealed password of %1 characters, longer than the column")
-                                                   .arg(sealedPassword.size()));
+            m_environment.technicalLog().write(
+                "cifratura password di posta",
+                QString("sealed password of %1 characters, longer than the column")
+                    .arg(sealedPassword.size()));
             return kNotSealed;
         }
     }

@@ -27,7 +27,8 @@ protected:
         QDir().mkpath(exportDir.file("export"));
         request.files.folder = text::hostPath(exportDir.file("export"));
         request.files.names = {"20240110_CON_DITTA_PROVA.CSV", "20240110_CLIFOR_TRIM_1_DITTA_PROVA.CSV",
-                               "20240110_FAT_TRIM_1_DITTA_PROVA.CSV", "20240110_FATRIEP_TRIM_1_DITTA_PROVA.CSV"};
+                               "20240110_FAT_TRIM_1_DITTA_PROVA.CSV",
+                               "20240110_FATRIEP_TRIM_1_DITTA_PROVA.CSV"};
         // Windows-1252 text with CR LF, as the export writes it; each file its own bytes.
         contents = {QByteArray("\r\nCF1;;O;;1;X;\r\n"),
                     QByteArray("\r\n1;IT01234567890;ROSSI \xC0;\r\n2;;VERDI;\r\n"),
@@ -95,7 +96,8 @@ TEST_F(MailDispatchTest, SendsTheFourFilesAfterTheConfirmation) {
     const QJsonArray attachments = received.value("attachments").toArray();
     ASSERT_EQ(attachments.size(), 4);
     for (int kind = 0; kind < ExportFileSet::kCount; ++kind) {
-        EXPECT_EQ(attachments[kind].toObject().value("filename").toString(), request.files.names[size_t(kind)]);
+        EXPECT_EQ(attachments[kind].toObject().value("filename").toString(),
+                  request.files.names[size_t(kind)]);
         EXPECT_EQ(server->attachment(1, kind + 1), contents[size_t(kind)]) << kind;
     }
     EXPECT_TRUE(server->waitUntilAllClosed());
@@ -124,8 +126,10 @@ TEST_F(MailDispatchTest, ChecksStopInTheirOrderWithTheirWarningBeforeAnyConnecti
              r.files.names[ExportFileSet::CfCon].clear();
              r.mailDestinazione.clear();
          },
-         QString::fromUtf8("Attenzione: è necessario impostare un Nome file CF-CON"), ExportField::NomeFileCfCon},
-        {"CF-CLIFOR name empty", [](MailDispatchRequest& r) { r.files.names[ExportFileSet::CfCliFor].clear(); },
+         QString::fromUtf8("Attenzione: è necessario impostare un Nome file CF-CON"),
+         ExportField::NomeFileCfCon},
+        {"CF-CLIFOR name empty",
+         [](MailDispatchRequest& r) { r.files.names[ExportFileSet::CfCliFor].clear(); },
          QString::fromUtf8("Attenzione: è necessario impostare un Nome file CF-CLIFOR"),
          ExportField::NomeFileCfCliFor},
         {"CF-FAT missing, CF-FATRIEP name empty",
@@ -164,9 +168,9 @@ TEST_F(MailDispatchTest, AnIncompleteAccountIsRefused) {
     const MailDispatch::Result result = send();
     EXPECT_EQ(result.outcome, MailDispatch::Outcome::Refused);
     EXPECT_FALSE(result.focus.has_value());
-    EXPECT_EQ(env.ui().texts(),
-              QStringList({QString::fromUtf8("Attenzione: la configurazione per l'invio mail non è completa.\r"
-                                             "Compilare tutti i campi presenti nella finestra Impostazioni mail")}));
+    EXPECT_EQ(env.ui().texts(), QStringList({QString::fromUtf8(
+                                    "Attenzione: la configurazione per l'invio mail non è completa.\r"
+                                    "Compilare tutti i campi presenti nella finestra Impostazioni mail")}));
 }
 
 TEST_F(MailDispatchTest, ARefusedLoginOrAMissingServerCannotConnectAndSendsNothing) {
@@ -181,7 +185,8 @@ TEST_F(MailDispatchTest, ARefusedLoginOrAMissingServerCannotConnectAndSendsNothi
         EXPECT_EQ(result.outcome, MailDispatch::Outcome::NotConnected);
         ASSERT_EQ(env.ui().shown().size(), 1u) << "no confirmation is asked";
         EXPECT_EQ(env.ui().shown()[0].kind, MessageKind::Error);
-        EXPECT_TRUE(env.ui().shown()[0].text.startsWith("Attenzione: Impossibile connettersi al server SMTP 127.0.0.1\r"))
+        EXPECT_TRUE(env.ui().shown()[0].text.startsWith(
+            "Attenzione: Impossibile connettersi al server SMTP 127.0.0.1\r"))
             << env.ui().shown()[0].text.toStdString();
         EXPECT_GT(env.ui().shown()[0].text.size(), 62);
         EXPECT_FALSE(env.ui().shown()[0].text.contains("ss è"));

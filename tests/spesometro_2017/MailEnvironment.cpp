@@ -22,8 +22,9 @@ QString MailEnvironment::storedValue(const QString& name, const QString& column)
         QString("SELECT COUNT(*) FROM TABX WHERE NOME='%1' AND UTENTE IS NULL").arg(name));
     if (count == "0")
         return "<no row>";
-    return HostFixture::queryText(m_host.nativeArchivePath(),
-                                  QString("SELECT %1 FROM TABX WHERE NOME='%2' AND UTENTE IS NULL").arg(column, name));
+    return HostFixture::queryText(
+        m_host.nativeArchivePath(),
+        QString("SELECT %1 FROM TABX WHERE NOME='%2' AND UTENTE IS NULL").arg(column, name));
 }
 
 QString MailEnvironment::technicalLog() const {

@@ -65,14 +65,16 @@ TEST(MailSettingsTest, RoundTripStoresValuesAsTypedCompanyWideAndThePasswordSeal
     EXPECT_EQ(store.keyFile(), env.host().nativeHostFolder() + "/user/brivalo-mail.key");
     QFile key(store.keyFile());
     EXPECT_EQ(key.size(), SecretCipher::kKeyBytes);
-    EXPECT_EQ(key.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    EXPECT_EQ(key.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
 }
 
 TEST(MailSettingsTest, AClearPasswordOfAnOlderVersionIsReadAndSealedAtTheNextSave) {
     MailEnvironment env;
-    HostFixture::execute(env.host().nativeArchivePath(),
-                         {"INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (900, 'Spe17_Mail_Password', 'vecchia')"});
+    HostFixture::execute(
+        env.host().nativeArchivePath(),
+        {"INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (900, 'Spe17_Mail_Password', 'vecchia')"});
     MailSettingsStore store(env.environment());
     MailSettingsStore::Loaded loaded = store.load();
     EXPECT_EQ(loaded.settings.password, "vecchia");
@@ -113,7 +115,7 @@ TEST(MailSettingsTest, APasswordThatCannotBeSealedWritesNothing) {
 
 TEST(MailSettingsTest, ThePortIsTheTypedWholeNumberOrTwentyFive) {
     const std::pair<const char*, int> cases[] = {
-        {"", 25},   {"587", 587}, {" 2525 ", 2525}, {"porta", 25}, {"25a", 25},     {"12.5", 25},
+        {"", 25},   {"587", 587}, {" 2525 ", 2525}, {"porta", 25}, {"25a", 25},         {"12.5", 25},
         {"-1", 25}, {"0", 25},    {"65535", 65535}, {"65536", 25}, {"99999999999", 25}, {"0x1A", 25},
     };
     for (const auto& [typedPort, port] : cases) {

@@ -17,7 +17,8 @@ QString pythonWithAiosmtpd() {
         for (const QString& candidate : {QString("/usr/bin/python3"), QString("python3")}) {
             QProcess probe;
             probe.start(candidate, {"-c", "import aiosmtpd"});
-            if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit &&
+                probe.exitCode() == 0)
                 return candidate;
         }
         return QString();
@@ -48,10 +49,16 @@ SmtpTestServer::SmtpTestServer(const Options& options) {
         m_reason = "no python3 with aiosmtpd (package python3-aiosmtpd)";
         return;
     }
-    QStringList arguments{sourcePath("tests/support/smtp_test_server.py"), "--user", options.user, "--password",
-                          options.password, "--out", m_dir.path()};
+    QStringList arguments{sourcePath("tests/support/smtp_test_server.py"),
+                          "--user",
+                          options.user,
+                          "--password",
+                          options.password,
+                          "--out",
+                          m_dir.path()};
     if (options.tls != Tls::None)
-        arguments << "--cert" << certificateFile() << "--key" << sourcePath("tests/support/smtp-test-key.pem");
+        arguments << "--cert" << certificateFile() << "--key"
+                  << sourcePath("tests/support/smtp-test-key.pem");
     if (options.tls == Tls::Implicit)
         arguments << "--implicit-tls";
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -66,8 +66,7 @@ QByteArray quotedString(const QString& text) {
 
 QByteArray encodeHeaderText(const QString& headerName, const QString& text) {
     const QString clean = withoutControls(text);
-    if (printableAscii(clean) && !clean.contains("=?") &&
-        headerName.size() + 2 + clean.size() <= kLineLength)
+    if (printableAscii(clean) && !clean.contains("=?") && headerName.size() + 2 + clean.size() <= kLineLength)
         return clean.toLatin1();
     return encodedWords(clean);
 }

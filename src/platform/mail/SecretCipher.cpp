@@ -62,10 +62,12 @@ bool SecretCipher::isSealed(const QString& stored) {
 QByteArray SecretCipher::readKey() const {
     QFile file(m_keyFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw SecretError(QString("cannot read the key file %1: %2").arg(m_keyFile, file.errorString()).toStdString());
+        throw SecretError(
+            QString("cannot read the key file %1: %2").arg(m_keyFile, file.errorString()).toStdString());
     const QByteArray key = file.read(kKeyBytes + 1);
     if (key.size() != kKeyBytes)
-        throw SecretError(QString("the key file %1 is not a key of %2 bytes").arg(m_keyFile).arg(kKeyBytes).toStdString());
+        throw SecretError(
+            QString("the key file %1 is not a key of %2 bytes").arg(m_keyFile).arg(kKeyBytes).toStdString());
     return key;
 }
 
@@ -80,8 +82,7 @@ QByteArray SecretCipher::readOrCreateKey() const {
     const QString folder = QFileInfo(m_keyFile).absolutePath();
     QDir().mkpath(folder);
     QTemporaryFile temporary(folder + "/.key-XXXXXX");
-    if (!temporary.open() ||
-        !temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+    if (!temporary.open() || !temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         temporary.write(key) != key.size() || !temporary.flush())
         throw SecretError(QString("cannot write the key file %1: %2")
                               .arg(m_keyFile, temporary.errorString())
@@ -106,8 +107,8 @@ QString SecretCipher::seal(const QString& secret, const QString& context) const 
     int length = 0;
     int total = 0;
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
-    if (EVP_EncryptUpdate(cipher.get(), out, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          int(plain.size())) != 1)
+    if (EVP_EncryptUpdate(cipher.get(), out, &length,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) != 1)
         fail("cannot encrypt");
     total = length;
     if (EVP_EncryptFinal_ex(cipher.get(), out + total, &length) != 1)
@@ -137,7 +138,8 @@ QString SecretCipher::open(const QString& sealed, const QString& context) const 
     int length = 0;
     int total = 0;
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (EVP_DecryptUpdate(cipher.get(), out, &length, reinterpret_cast<const unsigned char*>(cipherText.constData()),
+    if (EVP_DecryptUpdate(cipher.get(), out, &length,
+                          reinterpret_cast<const unsigned char*>(cipherText.constData()),
                           int(cipherText.size())) != 1)
         fail("cannot decrypt");
     total = length;

@@ -129,7 +129,8 @@ SmtpOutcome failed(SmtpOutcome::Stage stage, const QString& cause) {
 
 } // namespace
 
-SmtpOutcome SmtpClient::send(const SmtpAccount& account, const MailMessage& message, const Confirmation& confirm) {
+SmtpOutcome SmtpClient::send(const SmtpAccount& account, const MailMessage& message,
+                             const Confirmation& confirm) {
     if (!validHost(account.host))
         return failed(SmtpOutcome::Stage::NotConnected, "invalid server name: " + account.host);
     if (account.port < 1 || account.port > 65535)
@@ -162,9 +163,9 @@ SmtpOutcome SmtpClient::send(const SmtpAccount& account, const MailMessage& mess
     curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(easy, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, account.encryption == SmtpEncryption::StartTlsWhenOffered
-                                                ? long(CURLUSESSL_TRY)
-                                                : long(CURLUSESSL_ALL));
+    curl_easy_setopt(easy, CURLOPT_USE_SSL,
+                     account.encryption == SmtpEncryption::StartTlsWhenOffered ? long(CURLUSESSL_TRY)
+                                                                               : long(CURLUSESSL_ALL));
     if (!certificates.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, certificates.constData());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(account.connectTimeout));
@@ -211,7 +212,8 @@ SmtpOutcome SmtpClient::send(const SmtpAccount& account, const MailMessage& mess
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &gate);
 
     const CURLcode result = curl_easy_perform(easy);
-    QString cause = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
+    QString cause =
+        errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
     long replyCode = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &replyCode);
     if (replyCode >= 400 && !cause.contains(QString::number(replyCode)))

@@ -1,7 +1,7 @@
 #include "platform/mail/HeaderEncoding.h"
 
-#include <QRegularExpression>
 #include "support/QtPrinters.h"
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST(HeaderEncodingTest, TextStaysAsItIsOnlyWhenShortPrintableAscii) {
     EXPECT_TRUE(encoded.startsWith("=?UTF-8?B?"));
     EXPECT_EQ(decoded(encoded), accented);
 
-    const QString longText = QString::fromUtf8("Perché è già lì: ").repeated(12) + QString::fromUtf8("fine \U0001F600");
+    const QString longText =
+        QString::fromUtf8("Perché è già lì: ").repeated(12) + QString::fromUtf8("fine \U0001F600");
     const QByteArray folded = encodeHeaderText("Subject", longText);
     EXPECT_GT(folded.count("\r\n "), 3);
     expectShortLines("Subject: " + folded);
@@ -68,7 +69,8 @@ TEST(HeaderEncodingTest, MailboxesQuoteOrEncodeTheirNames) {
     const QByteArray encoded = encodeMailbox({QString::fromUtf8("Società Verdi"), "v@prova.it"});
     EXPECT_TRUE(encoded.endsWith(" <v@prova.it>"));
     EXPECT_EQ(decoded(encoded.left(encoded.indexOf(" <"))), QString::fromUtf8("Società Verdi"));
-    EXPECT_EQ(encodeMailboxList({{"", "a@prova.it"}, {"B", "b@prova.it"}}), "a@prova.it,\r\n \"B\" <b@prova.it>");
+    EXPECT_EQ(encodeMailboxList({{"", "a@prova.it"}, {"B", "b@prova.it"}}),
+              "a@prova.it,\r\n \"B\" <b@prova.it>");
 }
 
 TEST(HeaderEncodingTest, AttachmentNamesTravelInBothForms) {

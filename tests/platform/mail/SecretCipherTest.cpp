@@ -1,9 +1,9 @@
 #include "platform/mail/SecretCipher.h"
 #include "support/TempDir.h"
 
+#include "support/QtPrinters.h"
 #include <QFile>
 #include <QFileInfo>
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

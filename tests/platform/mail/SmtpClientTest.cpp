@@ -2,9 +2,9 @@
 #include "support/SmtpTestServer.h"
 #include "support/TempDir.h"
 
+#include "support/QtPrinters.h"
 #include <QFile>
 #include <QJsonArray>
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -156,16 +156,22 @@ TEST_F(SmtpClientTest, WhatCannotBeSentStopsBeforeConnecting) {
         SmtpOutcome::Stage stage;
     };
     const Case cases[] = {
-        {"no recipient", [](MailMessage& m, SmtpAccount&) { m.recipients.clear(); }, SmtpOutcome::Stage::NotSent},
-        {"recipient with a line break",
-         [](MailMessage& m, SmtpAccount&) { m.recipients = {{"", "a@prova.it\r\nDATA"}}; },
+        {"no recipient", [](MailMessage& m, SmtpAccount&) { m.recipients.clear(); },
          SmtpOutcome::Stage::NotSent},
-        {"sender", [](MailMessage& m, SmtpAccount&) { m.sender.address = "studio"; }, SmtpOutcome::Stage::NotSent},
-        {"attachment gone", [&](MailMessage& m, SmtpAccount&) { m.attachments[1].path = dir.file("manca.csv"); },
+        {"recipient with a line break",
+         [](MailMessage& m, SmtpAccount&) {
+             m.recipients = {{"", "a@prova.it\r\nDATA"}};
+         },
+         SmtpOutcome::Stage::NotSent},
+        {"sender", [](MailMessage& m, SmtpAccount&) { m.sender.address = "studio"; },
+         SmtpOutcome::Stage::NotSent},
+        {"attachment gone",
+         [&](MailMessage& m, SmtpAccount&) { m.attachments[1].path = dir.file("manca.csv"); },
          SmtpOutcome::Stage::NotSent},
         {"server name with a path", [](MailMessage&, SmtpAccount& a) { a.host = "127.0.0.1/x"; },
          SmtpOutcome::Stage::NotConnected},
-        {"port out of range", [](MailMessage&, SmtpAccount& a) { a.port = 70000; }, SmtpOutcome::Stage::NotConnected},
+        {"port out of range", [](MailMessage&, SmtpAccount& a) { a.port = 70000; },
+         SmtpOutcome::Stage::NotConnected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +191,8 @@ TEST_F(SmtpClientTest, StartTlsIsUsedWhenTheServerOffersIt) {
     SmtpAccount a = account();
     a.host = "localhost";
     a.trustedCertificates = SmtpTestServer::certificateFile();
-    for (SmtpEncryption encryption : {SmtpEncryption::StartTlsWhenOffered, SmtpEncryption::StartTlsRequired}) {
+    for (SmtpEncryption encryption :
+         {SmtpEncryption::StartTlsWhenOffered, SmtpEncryption::StartTlsRequired}) {
         a.encryption = encryption;
         const SmtpOutcome outcome = SmtpClient().send(a, message(), answer(true));
         EXPECT_EQ(outcome.stage, SmtpOutcome::Stage::Sent) << outcome.errorText.toStdString();
