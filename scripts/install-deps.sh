@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config make
   qt6-base-dev libgl-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
   clang-format

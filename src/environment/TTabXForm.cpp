@@ -397,7 +397,8 @@ QString TTabXForm::ValoreMTabX(const QString& name, bool perUser) {
     return tabxRead("MEMO", name, perUser);
 }
 
-bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser) {
+bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser,
+                          TabXText form) {
     if (!IBDatabase1().isConnected())
         return false;
     try {
@@ -409,7 +410,8 @@ bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QStr
             sel.bind("UTENTE", userText());
         const bool exists = sel.next();
         sel.closeCursor();
-        const QVariant stored = textOrNull(text::replaceApostrophes(value));
+        const QVariant stored =
+            textOrNull(form == TabXText::AsTyped ? value : text::replaceApostrophes(value));
         if (!exists) {
             Statement ins(tr, "INSERT INTO TABX (CODICE,NOME," + column +
                                   ",UTENTE) VALUES(\n"
@@ -434,12 +436,12 @@ bool TTabXForm::tabxWrite(const QString& column, const QString& name, const QStr
     }
 }
 
-bool TTabXForm::SettaValoreTabX(const QString& name, const QString& value, bool perUser) {
-    return tabxWrite("TESTO", name, value, perUser);
+bool TTabXForm::SettaValoreTabX(const QString& name, const QString& value, bool perUser, TabXText form) {
+    return tabxWrite("TESTO", name, value, perUser, form);
 }
 
-bool TTabXForm::SettaValoreMTabX(const QString& name, const QString& value, bool perUser) {
-    return tabxWrite("MEMO", name, value, perUser);
+bool TTabXForm::SettaValoreMTabX(const QString& name, const QString& value, bool perUser, TabXText form) {
+    return tabxWrite("MEMO", name, value, perUser, form);
 }
 
 QString TTabXForm::ValoreTabXUserCheckGen(const QString& name) {

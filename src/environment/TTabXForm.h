@@ -80,10 +80,16 @@ public:
     bool SetM(const QString& name, const QString& value);
 
     // ---- company settings (TABX of the archive) ---------------------------------------
+    /// How a text is written to TABX: with the archive's convention (every apostrophe
+    /// stored as "´") or exactly as typed, for values that must come back unchanged
+    /// (the mail account: a password with an apostrophe must still authenticate).
+    enum class TabXText { Convention, AsTyped };
     QString ValoreTabX(const QString& name, bool perUser = false);
     QString ValoreMTabX(const QString& name, bool perUser = false);
-    bool SettaValoreTabX(const QString& name, const QString& value, bool perUser = false);
-    bool SettaValoreMTabX(const QString& name, const QString& value, bool perUser = false);
+    bool SettaValoreTabX(const QString& name, const QString& value, bool perUser = false,
+                         TabXText form = TabXText::Convention);
+    bool SettaValoreMTabX(const QString& name, const QString& value, bool perUser = false,
+                          TabXText form = TabXText::Convention);
     QString ValoreTabXUserCheckGen(const QString& name);
     void AggiornaParametriTabX();
 
@@ -162,7 +168,8 @@ private:
     void createScriptTable();
     QString userReadFirst(const QString& sql, const QList<QPair<QString, QVariant>>& bindings);
     QString tabxRead(const QString& column, const QString& name, bool perUser);
-    bool tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser);
+    bool tabxWrite(const QString& column, const QString& name, const QString& value, bool perUser,
+                   TabXText form);
     QString userText() const { return QString::number(m_userNumber); }
 
     HostSettings m_host;

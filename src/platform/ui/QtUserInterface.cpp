@@ -40,16 +40,22 @@ QString titleOf(MessageKind kind) {
     return QApplication::applicationName();
 }
 
+// Messages may separate their lines with "\r" alone; a Qt label breaks lines only at
+// "\n", so every line end becomes one.
+QString shownText(QString text) {
+    return text.replace("\r\n", "\n").replace('\r', '\n');
+}
+
 } // namespace
 
 void QtUserInterface::message(MessageKind kind, const QString& text) {
-    QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(iconOf(kind), titleOf(kind), shownText(text), QMessageBox::Ok, m_parent);
     box.setObjectName("MessageBox");
     box.exec();
 }
 
 bool QtUserInterface::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, titleOf(MessageKind::Confirmation), text,
+    QMessageBox box(QMessageBox::Question, titleOf(MessageKind::Confirmation), shownText(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setObjectName("MessageBox");
     box.setDefaultButton(QMessageBox::Yes);
