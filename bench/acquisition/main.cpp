@@ -13,7 +13,7 @@
 
 #include "DemoInstallation.h"
 #include "acquisition/AcquisitionEngine.h"
-#include "acquisition/ArchiveSchema.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -36,12 +36,12 @@ using namespace brivalo;
 namespace {
 
 struct TableRows {
-    const acquisition::ArchiveTable* table;
+    const archive::TableDefinition* table;
     std::vector<QVariantList> rows;
 };
 
 // The rows of an archive table in the column order of its INSERT.
-TableRows readRows(firebird::Transaction& tr, const acquisition::ArchiveTable& table) {
+TableRows readRows(firebird::Transaction& tr, const archive::TableDefinition& table) {
     QStringList columns;
     for (const auto& c : table.columns)
         columns << c.name;
@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
                 memoryPeak = progress.peak();
                 parts = progress.parts();
                 firebird::Transaction read(db);
-                for (const auto* t : {&acquisition::pnotaTable(), &acquisition::pnotamovTable(),
-                                      &acquisition::clientiTable(), &acquisition::fornitoTable()})
+                for (const auto* t : {&archive::pnotaTable(), &archive::pnotamovTable(),
+                                      &archive::clientiTable(), &archive::fornitoTable()})
                     tables.push_back(readRows(read, *t));
             }
         }

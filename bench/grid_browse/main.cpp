@@ -13,9 +13,9 @@
 // printed as
 //   BENCH <name> size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
+#include "archive/tables/AcquiredTables.h"
 #include "archive_forms/ArchiveBrowseForms.h"
-#include "environment/HostSchema.h"
 #include "environment/TTabXForm.h"
 #include "grid/PagedResult.h"
 #include "platform/firebird/Attachment.h"
@@ -44,12 +44,6 @@ namespace {
 constexpr int kRepetitions = 9;
 constexpr int kPage = 100;
 
-void execute(firebird::Attachment& db, const QString& sql) {
-    firebird::Transaction tr(db);
-    firebird::Statement(tr, sql).execute();
-    tr.commit();
-}
-
 void createArchive(const QString& path, qint64 rows) {
     {
         firebird::Attachment db;
@@ -59,13 +53,12 @@ void createArchive(const QString& path, qint64 rows) {
     QProcess::execute("gfix", {"-write", "async", path});
     firebird::Attachment db;
     db.connect(path, {});
-    for (const QString& sql : environment::HostSchema::companyArchive())
-        execute(db, sql);
-    const acquisition::ArchiveTable& pnota = acquisition::pnotaTable();
-    QString create = pnota.createSql();
-    const QString key = "CODICEINTERNO " + pnota.column("CODICEINTERNO")->sqlType;
-    create.replace(create.indexOf(key), key.size(), key + " NOT NULL PRIMARY KEY");
-    execute(db, create);
+    archive::CompanyArchiveOptions options;
+    options.tables = QStringList{"PNOTA"};
+    options.indexes = false;
+    options.primaryKeys = true;
+    archive::CompanyArchiveBuilder(options).addTo(db);
+    const archive::TableDefinition& pnota = archive::pnotaTable();
 
     firebird::Transaction tr(db);
     firebird::Statement insert(tr, pnota.insertSql());

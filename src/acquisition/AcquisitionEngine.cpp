@@ -35,9 +35,10 @@ bool ActionOutcome::stopped() const {
 
 AcquisitionEngine::AcquisitionEngine(firebird::Transaction& transaction, AcquisitionParameters parameters,
                                      ui::UserInterface& ui, AcquisitionLog& log, ui::ProgressSink& progress,
-                                     const environment::TechnicalLog* technicalLog, CommitPolicy commitPolicy)
+                                     const environment::TechnicalLog* technicalLog,
+                                     runs::CommitPolicy commitPolicy)
     : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui),
-      m_log(log), m_context{transaction, m_parameters, log, progress, technicalLog, commitPolicy} {}
+      m_log(log), m_context{transaction, log, progress, technicalLog, commitPolicy} {}
 
 std::optional<JournalPeriod> AcquisitionEngine::PeriodoPrimaNota(QString* problem) const {
     try {
@@ -159,8 +160,9 @@ ActionOutcome AcquisitionEngine::AcquisisciPrimaNota(const QString& dataIniziale
     if (!ControlliPreliminari(dataIniziale, dataFinale))
         return outcome;
     outcome.ran = true;
-    outcome.journal = JournalAcquisition(m_context).AcquisisciPrimaNota(text::textToDate(dataIniziale),
-                                                                        text::textToDate(dataFinale), mode);
+    outcome.journal =
+        JournalAcquisition(m_context, m_parameters)
+            .AcquisisciPrimaNota(text::textToDate(dataIniziale), text::textToDate(dataFinale), mode);
     endRun();
     MessaggioFinale(outcome);
     return outcome;
@@ -172,8 +174,9 @@ ActionOutcome AcquisitionEngine::AcquisisciClienti(const QString& dataIniziale, 
     if (!ControlliPreliminari(dataIniziale, dataFinale))
         return outcome;
     outcome.ran = true;
-    outcome.customers = CounterpartAcquisition(m_context).AcquisisciClienti(
-        text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
+    outcome.customers =
+        CounterpartAcquisition(m_context, m_parameters)
+            .AcquisisciClienti(text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
     endRun();
     MessaggioFinale(outcome);
     return outcome;
@@ -185,8 +188,9 @@ ActionOutcome AcquisitionEngine::AcquisisciFornitori(const QString& dataIniziale
     if (!ControlliPreliminari(dataIniziale, dataFinale))
         return outcome;
     outcome.ran = true;
-    outcome.suppliers = CounterpartAcquisition(m_context).AcquisisciFornitori(
-        text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
+    outcome.suppliers =
+        CounterpartAcquisition(m_context, m_parameters)
+            .AcquisisciFornitori(text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
     endRun();
     MessaggioFinale(outcome);
     return outcome;
@@ -200,9 +204,10 @@ ActionOutcome AcquisitionEngine::AcquisisciTutto(const QString& dataIniziale, co
     outcome.ran = true;
     const QDate from = text::textToDate(dataIniziale);
     const QDate to = text::textToDate(dataFinale);
-    outcome.journal = JournalAcquisition(m_context).AcquisisciPrimaNota(from, to, JournalMode::WithChecks);
+    outcome.journal =
+        JournalAcquisition(m_context, m_parameters).AcquisisciPrimaNota(from, to, JournalMode::WithChecks);
     if (!outcome.journal->stopped) {
-        CounterpartAcquisition counterparts(m_context);
+        CounterpartAcquisition counterparts(m_context, m_parameters);
         outcome.customers = counterparts.AcquisisciClienti(from, to, options);
         if (!outcome.customers->stopped)
             outcome.suppliers = counterparts.AcquisisciFornitori(from, to, options);

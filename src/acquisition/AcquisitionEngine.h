@@ -17,8 +17,8 @@
 #include "acquisition/AcquisitionParameters.h"
 #include "acquisition/CounterpartAcquisition.h"
 #include "acquisition/JournalAcquisition.h"
-#include "acquisition/RunContext.h"
 #include "platform/ui/UserInterface.h"
+#include "runs/RunContext.h"
 
 #include <QDate>
 #include <QString>
@@ -52,10 +52,10 @@ public:
     AcquisitionEngine(firebird::Transaction& transaction, AcquisitionParameters parameters,
                       ui::UserInterface& ui, AcquisitionLog& log, ui::ProgressSink& progress,
                       const environment::TechnicalLog* technicalLog = nullptr,
-                      CommitPolicy commitPolicy = {});
+                      runs::CommitPolicy commitPolicy = {});
 
     const AcquisitionParameters& parameters() const { return m_parameters; }
-    void setCommitPolicy(CommitPolicy policy) { m_context.commitPolicy = policy; }
+    void setCommitPolicy(runs::CommitPolicy policy) { m_context.commitPolicy = policy; }
 
     // ---- opening the window ---------------------------------------------------------
     /// MIN and MAX of DataRegistrazione of "PNOTA.DB"; nothing (and the reason) when it cannot be read.
@@ -96,7 +96,7 @@ private:
     AcquisitionParameters m_parameters;
     ui::UserInterface& m_ui;
     AcquisitionLog& m_log;
-    RunContext m_context;
+    runs::RunContext m_context;
 };
 
 } // namespace brivalo::acquisition

@@ -1,32 +1,29 @@
 #include "acquisition/CounterpartAcquisition.h"
 
-#include "acquisition/AcquisitionError.h"
-#include "acquisition/ArchiveInsert.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/ArchiveLookups.h"
-#include "acquisition/ArchiveSchema.h"
-#include "acquisition/FiscalCodeChecks.h"
-#include "acquisition/RunStopper.h"
-#include "acquisition/SourceFields.h"
-#include "acquisition/UnitOfWork.h"
+#include "archive/ArchiveInsert.h"
+#include "archive/FiscalCodeChecks.h"
+#include "archive/SourceFields.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Statement.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/text/HostFormat.h"
-
-#include <memory>
+#include "runs/Run.h"
+#include "runs/RunError.h"
 
 namespace brivalo::acquisition {
 
 // The words and tables that differ between customers and suppliers.
 struct CounterpartAcquisition::Kind {
     bool suppliers;
-    QString panel;                    // LabelTab
-    QString journalColumn;            // PNOTA column naming the counterpart (our constant)
-    const ArchiveTable& archiveTable; // archive table, and its Paradox source folder and file
-    QString subject;                  // "Il cliente "
-    QString foreignSubject;           // "Il cliente estero "
-    QString shortSubject;             // "Cliente "
+    QString panel;                                // LabelTab
+    QString journalColumn;                        // PNOTA column naming the counterpart (our constant)
+    const archive::TableDefinition& archiveTable; // archive table, and its Paradox source folder and file
+    QString subject;                              // "Il cliente "
+    QString foreignSubject;                       // "Il cliente estero "
+    QString shortSubject;                         // "Cliente "
     QString summaryTitle;
     QString foreignTotal;
     QString recognition;
@@ -35,6 +32,11 @@ struct CounterpartAcquisition::Kind {
 
 namespace {
 
+using archive::ArchiveInsert;
+using archive::ControllaCodiceFiscale;
+using archive::ControllaPartitaIva;
+using archive::FiscalCheck;
+using archive::SourceFields;
 using paradox::ParadoxTable;
 using paradox::Record;
 using text::valueToText;
@@ -50,22 +52,20 @@ FiscalCheck checkCodiceFiscale(const QString& cf) {
 
 class CounterpartRun {
 public:
-    CounterpartRun(const RunContext& context, const CounterpartAcquisition::Kind& kind,
-                   const CounterpartOptions& options, CounterpartResult& result, const ParadoxTable& table)
-        : m_context(context), m_kind(kind), m_options(options), m_result(result), m_table(table),
-          m_fields(table, kind.archiveTable), m_code(m_fields.fieldOf("CODICE")),
-          m_countryCode(m_fields.fieldOf("CODICEPAESE")), m_pi(m_fields.fieldOf("PI")),
-          m_cf(m_fields.fieldOf("CF")), m_piEstera(m_fields.fieldOf("PIESTERA")),
-          m_existing(context.transaction, kind.archiveTable.name),
-          m_insert(context.transaction, kind.archiveTable),
-          m_committer(context.transaction, context.commitPolicy) {
+    CounterpartRun(runs::Run& run, const AcquisitionParameters& parameters,
+                   const CounterpartAcquisition::Kind& kind, const CounterpartOptions& options,
+                   CounterpartResult& result, const ParadoxTable& table)
+        : m_run(run), m_context(run.context()), m_parameters(parameters), m_kind(kind), m_options(options),
+          m_result(result), m_table(table), m_fields(table, kind.archiveTable),
+          m_code(m_fields.fieldOf("CODICE")), m_countryCode(m_fields.fieldOf("CODICEPAESE")),
+          m_pi(m_fields.fieldOf("PI")), m_cf(m_fields.fieldOf("CF")),
+          m_piEstera(m_fields.fieldOf("PIESTERA")), m_existing(m_context.transaction, kind.archiveTable.name),
+          m_insert(m_context.transaction, kind.archiveTable) {
         if (m_table.schema().keyFieldCount() < 1 || m_code != 0)
-            throw AcquisitionError("La tabella " + kind.archiveTable.sourceFile +
-                                       " non ha il campo Codice come chiave primaria",
-                                   "chiave primaria diversa da Codice: " + m_table.filePath());
+            throw runs::RunError("La tabella " + kind.archiveTable.sourceFile +
+                                     " non ha il campo Codice come chiave primaria",
+                                 "chiave primaria diversa da Codice: " + m_table.filePath());
     }
-
-    BatchCommitter& committer() { return m_committer; }
 
     void process(const QString& code) {
         ++m_result.processed;
@@ -80,7 +80,7 @@ public:
         const QString pi = valueToText(record->value(m_pi));
         const QString cf = valueToText(record->value(m_cf));
         const QString piEstera = valueToText(record->value(m_piEstera));
-        const AcquisitionParameters& p = m_context.parameters;
+        const AcquisitionParameters& p = m_parameters;
 
         bool fuelCard = false;
         bool foreign = false;
@@ -135,7 +135,7 @@ private:
     void log(const QString& line) { m_context.log.line(line); }
 
     std::optional<Record> find(const QString& code) const {
-        const auto key = paradoxKeyValue(m_table.fields().first(), code);
+        const auto key = archive::paradoxKeyValue(m_table.fields().first(), code);
         if (!key)
             return std::nullopt;
         std::optional<Record> record = m_table.findByKey({*key});
@@ -169,16 +169,18 @@ private:
             log(m_kind.subject + code + " non " + "è possibile acquisirlo a causa di un errore");
             log(m_insert.statementText(stored));
             m_context.technical("acquisizione " + m_kind.archiveTable.name, e.technical());
-            if (isRunStopping(e))
-                throw StopRun(e.userMessage(), e.technical());
+            if (runs::isRunStopping(e))
+                throw runs::StopRun(e.userMessage(), e.technical());
             return;
         }
         m_existing.add(code, identity);
         ++m_result.acquired;
-        m_committer.unitWritten();
+        m_run.unitWritten();
     }
 
-    const RunContext& m_context;
+    runs::Run& m_run;
+    const runs::RunContext& m_context;
+    const AcquisitionParameters& m_parameters;
     const CounterpartAcquisition::Kind& m_kind;
     const CounterpartOptions& m_options;
     CounterpartResult& m_result;
@@ -187,7 +189,6 @@ private:
     int m_code, m_countryCode, m_pi, m_cf, m_piEstera;
     ExistingCounterparts m_existing;
     ArchiveInsert m_insert;
-    BatchCommitter m_committer;
 };
 
 QStringList selectCodes(firebird::Transaction& transaction, const QString& column, const QDate& from,
@@ -234,11 +235,11 @@ bool isForeignCounterpart(const QString& recognition, const QString& sigla, cons
 
 CounterpartResult CounterpartAcquisition::AcquisisciClienti(const QDate& from, const QDate& to,
                                                             const CounterpartOptions& options) {
-    const AcquisitionParameters& p = m_context.parameters;
+    const AcquisitionParameters& p = m_parameters;
     const Kind kind{false,
                     "Acquisizione Clienti",
                     "CODICECLIENTE",
-                    clientiTable(),
+                    archive::clientiTable(),
                     "Il cliente ",
                     "Il cliente estero ",
                     "Cliente ",
@@ -251,11 +252,11 @@ CounterpartResult CounterpartAcquisition::AcquisisciClienti(const QDate& from, c
 
 CounterpartResult CounterpartAcquisition::AcquisisciFornitori(const QDate& from, const QDate& to,
                                                               const CounterpartOptions& options) {
-    const AcquisitionParameters& p = m_context.parameters;
+    const AcquisitionParameters& p = m_parameters;
     const Kind kind{true,
                     "Acquisizione Fornitori",
                     "CODICEFORNITORE",
-                    fornitoTable(),
+                    archive::fornitoTable(),
                     "Il fornitore ",
                     "Il fornitore estero ",
                     "Fornitore ",
@@ -269,30 +270,20 @@ CounterpartResult CounterpartAcquisition::AcquisisciFornitori(const QDate& from,
 CounterpartResult CounterpartAcquisition::run(const Kind& kind, const QDate& from, const QDate& to,
                                               const CounterpartOptions& options) {
     CounterpartResult result;
-    m_context.progress.setStatus(kind.panel);
-    m_context.progress.setRange(100);
-    m_context.progress.setValue(0);
+    runs::Run run(m_context, acquisitionRunPlan("acquisizione " + kind.archiveTable.name));
+    run.showStep(kind.panel);
 
-    std::unique_ptr<CounterpartRun> run;
-    RunStopper stopper(m_context, "acquisizione " + kind.archiveTable.name);
-    try {
-        const ParadoxTable table =
-            ParadoxTable::open(m_context.parameters.workingFolder() + kind.archiveTable.sourceFolder,
-                               kind.archiveTable.sourceFile);
+    const runs::RunOutcome outcome = run.execute([&](runs::Run&) {
+        const ParadoxTable table = ParadoxTable::open(
+            m_parameters.workingFolder() + kind.archiveTable.sourceFolder, kind.archiveTable.sourceFile);
         const QStringList codes = selectCodes(m_context.transaction, kind.journalColumn, from, to);
         result.selected = codes.size();
-        run = std::make_unique<CounterpartRun>(m_context, kind, options, result, table);
-        PercentProgress progress(m_context.progress, result.selected);
-        for (const QString& code : codes) {
-            run->process(code);
-            progress.processed(result.processed);
-        }
-        run->committer().commit();
-    } catch (...) {
-        const StopOutcome outcome =
-            stopper.stop(std::current_exception(), run ? &run->committer() : nullptr, false);
+        CounterpartRun counterparts(run, m_parameters, kind, options, result, table);
+        run.forEachUnit(codes, [&](const QString& code) { counterparts.process(code); });
+    });
+    if (outcome.stopped) {
         result.stopped = true;
-        result.stopMessage = outcome.userMessage;
+        result.stopMessage = outcome.stopMessage;
         result.acquired -= outcome.lostUnits;
         if (outcome.lostUnits > 0)
             m_context.log.line("Gli ultimi " + QString::number(outcome.lostUnits) +

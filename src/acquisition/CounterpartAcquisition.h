@@ -9,7 +9,8 @@
 // end. A failed INSERT is counted and logged with its statement and the run goes on; a lock
 // held by another user or a lost connection stops the run and keeps what was written.
 
-#include "acquisition/RunContext.h"
+#include "acquisition/AcquisitionParameters.h"
+#include "runs/RunContext.h"
 
 #include <QDate>
 #include <QString>
@@ -44,7 +45,8 @@ bool isForeignCounterpart(const QString& recognition, const QString& sigla, cons
 
 class CounterpartAcquisition {
 public:
-    explicit CounterpartAcquisition(const RunContext& context) : m_context(context) {}
+    CounterpartAcquisition(const runs::RunContext& context, const AcquisitionParameters& parameters)
+        : m_context(context), m_parameters(parameters) {}
 
     CounterpartResult AcquisisciClienti(const QDate& from, const QDate& to,
                                         const CounterpartOptions& options);
@@ -58,7 +60,8 @@ private:
     CounterpartResult run(const Kind& kind, const QDate& from, const QDate& to,
                           const CounterpartOptions& options);
 
-    const RunContext& m_context;
+    const runs::RunContext& m_context;
+    const AcquisitionParameters& m_parameters;
 };
 
 } // namespace brivalo::acquisition

@@ -1,28 +1,27 @@
 #include "acquisition/JournalAcquisition.h"
 
-#include "acquisition/AcquisitionError.h"
-#include "acquisition/ArchiveInsert.h"
+#include "acquisition/AcquisitionRun.h"
 #include "acquisition/ArchiveLookups.h"
-#include "acquisition/ArchiveSchema.h"
 #include "acquisition/JournalRange.h"
-#include "acquisition/RunStopper.h"
-#include "acquisition/SourceFields.h"
-#include "acquisition/UnitOfWork.h"
+#include "archive/ArchiveInsert.h"
+#include "archive/SourceFields.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/firebird/FirebirdError.h"
-#include "platform/firebird/Transaction.h"
-#include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/text/HostFormat.h"
+#include "runs/Run.h"
+#include "runs/RunError.h"
 
 #include <QDateTime>
 #include <algorithm>
-#include <exception>
-#include <memory>
 #include <vector>
 
 namespace brivalo::acquisition {
 namespace {
 
+using archive::ArchiveInsert;
+using archive::SourceFields;
+using archive::ValueKind;
 using paradox::ParadoxTable;
 using paradox::RecordView;
 using text::valueToText;
@@ -33,15 +32,16 @@ struct JournalLine {
     QString codiceIva; // as text
 };
 
-// One run over the registrations of a range: the source tables, the prepared statements
-// and the counters.
+// The work of one run over the registrations of a range: the source tables, the prepared
+// statements and the counters.
 class JournalRun {
 public:
-    JournalRun(const RunContext& context, JournalMode mode, JournalResult& result,
-               const ParadoxTable& headers, const ParadoxTable& lines, const QDate& from, const QDate& to)
-        : m_context(context), m_mode(mode), m_result(result), m_lines(lines),
-          m_headerFields(headers, pnotaTable()),
-          m_lineFields(lines, pnotamovTable(), {"CODICEREGISTRAZIONE"}),
+    JournalRun(runs::Run& run, const AcquisitionParameters& parameters, JournalMode mode,
+               JournalResult& result, const ParadoxTable& headers, const ParadoxTable& lines,
+               const QDate& from, const QDate& to)
+        : m_run(run), m_context(run.context()), m_parameters(parameters), m_mode(mode), m_result(result),
+          m_lines(lines), m_headerFields(headers, archive::pnotaTable()),
+          m_lineFields(lines, archive::pnotamovTable(), {"CODICEREGISTRAZIONE"}),
           m_date(m_headerFields.fieldOf("DATAREGISTRAZIONE")),
           m_number(m_headerFields.fieldOf("NREGISTRAZIONE")), m_causale(m_headerFields.fieldOf("CAUSALE")),
           m_registerType(m_headerFields.fieldOf("TIPOREGISTROIVA")),
@@ -51,18 +51,15 @@ public:
           m_supplier(m_headerFields.fieldOf("CODICEFORNITORE")),
           m_internalCode(m_headerFields.fieldOf("CODICEINTERNO")),
           m_lineNumber(m_lineFields.fieldOf("NRIGA")), m_lineVatCode(m_lineFields.fieldOf("CODICEIVA")),
-          m_protocolColumn(columnIndex(pnotaTable(), "NPROTOCOLLO")),
-          m_flagColumn(columnIndex(pnotaTable(), "FLAGCLIFOR")), m_existing(context.transaction, from, to),
-          m_headerInsert(context.transaction, pnotaTable()),
-          m_lineInsert(context.transaction, pnotamovTable()), m_unit(context.transaction),
-          m_committer(context.transaction, context.commitPolicy) {
+          m_protocolColumn(archive::pnotaTable().columnIndex("NPROTOCOLLO")),
+          m_flagColumn(archive::pnotaTable().columnIndex("FLAGCLIFOR")),
+          m_existing(m_context.transaction, from, to),
+          m_headerInsert(m_context.transaction, archive::pnotaTable()),
+          m_lineInsert(m_context.transaction, archive::pnotamovTable()), m_unit(run.unit()) {
         if (m_lines.schema().keyFieldCount() < 1)
-            throw AcquisitionError("La tabella PNOTAMOV.DB non ha un indice primario",
-                                   "tabella senza chiave: " + m_lines.filePath());
+            throw runs::RunError("La tabella PNOTAMOV.DB non ha un indice primario",
+                                 "tabella senza chiave: " + m_lines.filePath());
     }
-
-    BatchCommitter& committer() { return m_committer; }
-    bool unitOpen() const { return m_unit.isOpen(); }
 
     void process(const RecordView& header) {
         const QVariant dateValue = header.value(m_date);
@@ -85,25 +82,18 @@ public:
     }
 
 private:
-    static int columnIndex(const ArchiveTable& table, const QString& name) {
-        for (size_t i = 0; i < table.columns.size(); ++i)
-            if (table.columns[i].name == name)
-                return int(i);
-        return -1;
-    }
-
     QString text(const RecordView& record, int field) const { return valueToText(record.value(field)); }
 
     std::vector<JournalLine> readLines(const QVariant& internalCode) const {
         std::vector<JournalLine> lines;
-        const auto key = paradoxKeyValue(m_lines.fields().first(), internalCode);
+        const auto key = archive::paradoxKeyValue(m_lines.fields().first(), internalCode);
         if (!key)
             return lines;
         const QVariantList bound{*key};
         m_lines.primaryRange(bound, bound, [&](const RecordView& line) {
             JournalLine l;
             l.stored = m_lineFields.storedValues(line);
-            l.stored[0] = storedValue(ValueKind::Text, internalCode);
+            l.stored[0] = archive::storedValue(ValueKind::Text, internalCode);
             l.number = text(line, m_lineNumber);
             l.codiceIva = text(line, m_lineVatCode);
             lines.push_back(std::move(l));
@@ -115,7 +105,7 @@ private:
     bool passesChecks(const RecordView& header, const QString& number, const QString& dateText,
                       const QString& protocol, const std::vector<JournalLine>& lines) {
         const QString causale = text(header, m_causale);
-        const AcquisitionParameters& p = m_context.parameters;
+        const AcquisitionParameters& p = m_parameters;
         const bool excluded = (!p.causale1.isEmpty() && causale == p.causale1) ||
                               (!p.causale2.isEmpty() && causale == p.causale2);
         if (excluded) {
@@ -152,7 +142,7 @@ private:
     void write(const RecordView& header, const QDate& date, const QString& number, const QString& dateText,
                const QString& protocol, const std::vector<JournalLine>& lines) {
         QVariantList stored = m_headerFields.storedValues(header);
-        if (protocol.isEmpty() || (protocol == "0" && m_context.parameters.convNull == "1"))
+        if (protocol.isEmpty() || (protocol == "0" && m_parameters.convNull == "1"))
             stored[m_protocolColumn] = QVariant();
         else
             stored[m_protocolColumn] = protocol;
@@ -181,7 +171,7 @@ private:
         m_unit.commit();
         m_existing.add(date, number);
         ++m_result.acquired;
-        m_committer.unitWritten();
+        m_run.unitWritten();
     }
 
     // A write of the registration failed: undo the registration, count and log it; a
@@ -192,11 +182,13 @@ private:
         m_context.log.line(message);
         m_context.log.line(statement);
         m_context.technical("acquisizione prima nota", e.technical());
-        if (isRunStopping(e))
-            throw StopRun(e.userMessage(), e.technical());
+        if (runs::isRunStopping(e))
+            throw runs::StopRun(e.userMessage(), e.technical());
     }
 
-    const RunContext& m_context;
+    runs::Run& m_run;
+    const runs::RunContext& m_context;
+    const AcquisitionParameters& m_parameters;
     JournalMode m_mode;
     JournalResult& m_result;
     const ParadoxTable& m_lines;
@@ -208,8 +200,7 @@ private:
     ExistingRegistrations m_existing;
     ArchiveInsert m_headerInsert;
     ArchiveInsert m_lineInsert;
-    UnitOfWork m_unit;
-    BatchCommitter m_committer;
+    runs::UnitOfWork& m_unit;
 };
 
 void writeSummary(ui::LogSink& log, const JournalResult& r, JournalMode mode) {
@@ -229,42 +220,28 @@ void writeSummary(ui::LogSink& log, const JournalResult& r, JournalMode mode) {
 
 JournalResult JournalAcquisition::AcquisisciPrimaNota(const QDate& from, const QDate& to, JournalMode mode) {
     JournalResult result;
-    m_context.progress.setStatus("Acquisizione Prima Nota");
-    m_context.progress.setRange(100);
-    m_context.progress.setValue(0);
+    runs::Run run(m_context, acquisitionRunPlan("acquisizione prima nota"));
+    run.showStep("Acquisizione Prima Nota");
     m_context.log.line("Acquisizione " + QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss"));
     m_context.log.line("Acquisizione Prima Nota");
     m_context.log.line("");
 
-    std::unique_ptr<JournalRun> run;
-    RunStopper stopper(m_context, "acquisizione prima nota");
-    try {
-        const QString folder = m_context.parameters.workingFolder();
-        const ParadoxTable lines = ParadoxTable::open(folder + "PNOTA\\PNOTAMOV\\", "PNOTAMOV.DB");
-        const ParadoxTable headers = ParadoxTable::open(folder + "PNOTA\\", "PNOTA.DB");
+    const runs::RunOutcome outcome = run.execute([&](runs::Run&) {
+        const QString folder = m_parameters.workingFolder();
+        const archive::TableDefinition& pnota = archive::pnotaTable();
+        const archive::TableDefinition& pnotamov = archive::pnotamovTable();
+        const ParadoxTable lines = ParadoxTable::open(folder + pnotamov.sourceFolder, pnotamov.sourceFile);
+        const ParadoxTable headers = ParadoxTable::open(folder + pnota.sourceFolder, pnota.sourceFile);
         const JournalRange range(headers, from, to);
         result.selected = range.count();
-        run = std::make_unique<JournalRun>(m_context, mode, result, headers, lines, from, to);
-        PercentProgress progress(m_context.progress, result.selected);
-        std::exception_ptr failure;
-        range.visit([&](const RecordView& header) {
-            try {
-                run->process(header);
-            } catch (...) {
-                failure = std::current_exception();
-                return false;
-            }
-            progress.processed(result.processed);
-            return true;
-        });
-        if (failure)
-            std::rethrow_exception(failure);
-        run->committer().commit();
-    } catch (...) {
-        const StopOutcome outcome =
-            stopper.stop(std::current_exception(), run ? &run->committer() : nullptr, run && run->unitOpen());
+        JournalRun journal(run, m_parameters, mode, result, headers, lines, from, to);
+        run.forEachUnit<RecordView>(
+            result.selected, [&](const ParadoxTable::Visitor& each) { range.visit(each); },
+            [&](const RecordView& header) { journal.process(header); });
+    });
+    if (outcome.stopped) {
         result.stopped = true;
-        result.stopMessage = outcome.userMessage;
+        result.stopMessage = outcome.stopMessage;
         result.acquired -= outcome.lostUnits;
         if (outcome.lostUnits > 0)
             m_context.log.line("Le ultime " + QString::number(outcome.lostUnits) +

@@ -5,14 +5,15 @@
 // registration that is invalid, already present or that cannot be written.
 //
 // Each registration is written all or nothing: its header and lines under one savepoint,
-// rolled back together when one of them fails. The run commits in batches (RunContext's
-// CommitPolicy) and at its end, so a run stopped half way keeps every registration of
+// rolled back together when one of them fails. The run commits in batches (the run
+// context's CommitPolicy) and at its end, so a run stopped half way keeps every registration of
 // the committed batches, and a later run over the same range completes it (the rest is
 // not present yet). A failed write is counted and logged and the run goes on; a lock held
 // by another user, a lost connection or an unreadable source table stops the run, keeps
 // what was acquired and says why in the result.
 
-#include "acquisition/RunContext.h"
+#include "acquisition/AcquisitionParameters.h"
+#include "runs/RunContext.h"
 
 #include <QDate>
 #include <QString>
@@ -40,14 +41,16 @@ struct JournalResult {
 
 class JournalAcquisition {
 public:
-    explicit JournalAcquisition(const RunContext& context) : m_context(context) {}
+    JournalAcquisition(const runs::RunContext& context, const AcquisitionParameters& parameters)
+        : m_context(context), m_parameters(parameters) {}
 
     /// AcquisisciPrimaNota: the registrations dated from `from` to `to`, both included, in
     /// the order of the index on DataRegistrazione. Writes the log and the summary.
     JournalResult AcquisisciPrimaNota(const QDate& from, const QDate& to, JournalMode mode);
 
 private:
-    const RunContext& m_context;
+    const runs::RunContext& m_context;
+    const AcquisitionParameters& m_parameters;
 };
 
 } // namespace brivalo::acquisition

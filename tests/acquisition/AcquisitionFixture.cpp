@@ -44,7 +44,7 @@ Row registration(const QString& internalCode, const QDate& date, const QString& 
 }
 
 Row journalLine(const QString& internalCode, int number, const Row& overrides) {
-    return merged({{"CodiceRegistrazione", internalCode},
+    return merged({{"CodiceInterno", internalCode},
                    {"NRiga", number},
                    {"Conto", "4010" + QString::number(number)},
                    {"DareAvere", number % 2 ? "D" : "A"},
@@ -97,7 +97,7 @@ AcquisitionFixture::~AcquisitionFixture() {
     database.disconnect();
 }
 
-AcquisitionEngine& AcquisitionFixture::engine(CommitPolicy policy) {
+AcquisitionEngine& AcquisitionFixture::engine(runs::CommitPolicy policy) {
     m_engine = std::make_unique<AcquisitionEngine>(*transaction, parameters, ui, *m_log,
                                                    progressSink ? *progressSink : progress,
                                                    m_technicalLog.get(), policy);

@@ -41,7 +41,7 @@ public:
     QString hostFolder() const { return m_dir.path() + "/host"; }
 
     /// A new engine on the fixture's transaction with the current parameters.
-    AcquisitionEngine& engine(CommitPolicy policy = {});
+    AcquisitionEngine& engine(runs::CommitPolicy policy = {});
     /// The archive rows of a query, each row's columns joined by "|" (NULL as "<null>").
     QStringList rows(const QString& sql);
     QString scalar(const QString& sql);

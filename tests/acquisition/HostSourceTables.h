@@ -1,10 +1,10 @@
 #pragma once
-// The host's Paradox source tables for acquisition tests and benchmarks, written with our
-// Paradox writer under a working folder: PNOTA.DB (key CodiceInterno, secondary index on
-// DataRegistrazione), PNOTAMOV.DB (key CodiceRegistrazione, NRiga), CLIENTI.DB and
-// FORNITO.DB (key Codice) with every field the acquisition reads, and INITAB\INIPXFB.
-// Rows are maps from field name to value; missing fields are empty. Codes are alpha,
-// dates are dates, amounts are money or numbers, line numbers are short integers.
+// The host's Paradox source tables for acquisition tests, written with our Paradox writer
+// under a working folder in the host's layouts (archive/SourceLayouts): PNOTA.DB (key
+// CodiceInterno, secondary index on DataRegistrazione), PNOTAMOV.DB (key CodiceInterno,
+// NRiga), CLIENTI.DB and FORNITO.DB (key Codice), and INITAB\INIPXFB. Rows are maps from
+// field name to value; missing fields are empty. The internal code of a registration is
+// text here ("R1"), where the host keeps a number.
 
 #include <QList>
 #include <QString>
@@ -20,8 +20,8 @@ void writeClienti(const QString& workingFolder, const QList<Row>& rows);
 void writeFornito(const QString& workingFolder, const QList<Row>& rows);
 void writeInipxfb(const QString& workingFolder, const QString& cliForFB);
 
-/// The archive tables PNOTA, PNOTAMOV, CLIENTI, FORNITO, CODIVA, PCONTI, CAUSALI in a new
-/// database file, with or without their indexes; forced writes as Firebird creates them.
+/// A company archive with every archive table in a new database file, with or without
+/// their indexes; forced writes as Firebird creates them.
 void createArchive(const QString& nativePath, bool withIndexes = true);
 
 } // namespace brivalo::acquisition::testing

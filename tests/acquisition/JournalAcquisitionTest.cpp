@@ -39,7 +39,7 @@ protected:
         writePnotamov(f.workingFolder(), lines);
     }
     ActionOutcome acquire(JournalMode mode = JournalMode::WithChecks, const QString& from = "01/01/2024",
-                          const QString& to = "31/12/2024", CommitPolicy policy = {}) {
+                          const QString& to = "31/12/2024", runs::CommitPolicy policy = {}) {
         return f.engine(policy).AcquisisciPrimaNota(from, to, mode);
     }
 

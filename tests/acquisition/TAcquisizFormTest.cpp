@@ -2,7 +2,7 @@
 // it opens, and a run driven through its buttons with the message boxes answered.
 #include "AcquisitionFixture.h"
 #include "HostSourceTables.h"
-#include "acquisition/ArchiveSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
 #include "entry/Launcher.h"
 #include "support/HostFixture.h"
 #include "support/QtPrinters.h"
@@ -29,10 +29,9 @@ class AcquisizFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        QStringList ddl;
-        for (const acquisition::ArchiveTable* t : acquisition::archiveTables())
-            ddl << t->createSql() << t->indexSql();
-        HostFixture::execute(fixture.nativeArchivePath(), ddl);
+        archive::CompanyArchiveOptions tables;
+        tables.hostTables = false;
+        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
         // Every message box is answered as it appears: Yes to a question, OK otherwise.
         QObject::connect(&answerer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())

@@ -2,7 +2,7 @@
 // whole table ordered by its key, layout and position saved at close under their own
 // codes, and the customer and supplier windows in return mode.
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
 #include "archive_forms/ArchiveBrowseForms.h"
 #include "environment/TTabXForm.h"
 #include "forms_common/WindowSession.h"
@@ -32,15 +32,11 @@ void PrintTo(const FamilyCase& c, std::ostream* os) {
 class ArchiveFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QStringList ddl;
-        for (const acquisition::ArchiveTable* table : acquisition::archiveTables()) {
-            QString sql = table->createSql();
-            const acquisition::ArchiveColumn* key =
-                table->name == "PNOTA" ? table->column("CODICEINTERNO") : &table->columns.front();
-            const QString definition = key->name + " " + key->sqlType;
-            sql.replace(sql.indexOf(definition), definition.size(), definition + " NOT NULL PRIMARY KEY");
-            ddl << sql;
-        }
+        archive::CompanyArchiveOptions tables;
+        tables.hostTables = false;
+        tables.indexes = false;
+        tables.primaryKeys = true;
+        QStringList ddl = archive::CompanyArchiveBuilder(tables).statements();
         for (int i = 3; i >= 1; --i) {
             const QString n = QString::number(i);
             ddl << "INSERT INTO CLIENTI (CODICE, RAGSOC, PI) VALUES ('C" + n + "', 'CLIENTE " + n +

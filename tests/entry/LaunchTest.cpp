@@ -1,4 +1,4 @@
-#include "acquisition/ArchiveSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
         // The browse windows read their tables as they open.
-        QStringList tables;
-        for (const acquisition::ArchiveTable* table : acquisition::archiveTables())
-            tables << table->createSql();
-        HostFixture::execute(fixture.nativeArchivePath(), tables);
+        archive::CompanyArchiveOptions tables;
+        tables.hostTables = false;
+        tables.indexes = false;
+        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())

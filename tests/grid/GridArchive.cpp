@@ -1,6 +1,6 @@
 #include "GridArchive.h"
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
 #include "platform/firebird/Statement.h"
 #include "platform/text/HostFormat.h"
 
@@ -18,19 +18,12 @@ GridArchive::~GridArchive() {
 }
 
 void GridArchive::createArchiveTable(const QString& name, bool primaryKey) {
-    for (const acquisition::ArchiveTable* table : acquisition::archiveTables()) {
-        if (table->name != name)
-            continue;
-        QString sql = table->createSql();
-        if (primaryKey) {
-            const acquisition::ArchiveColumn& first = table->columns.front();
-            const QString definition = first.name + " " + first.sqlType;
-            sql.replace(sql.indexOf(definition), definition.size(), definition + " NOT NULL PRIMARY KEY");
-        }
-        execute({sql});
-        return;
-    }
-    throw std::invalid_argument("no archive table " + name.toStdString());
+    archive::CompanyArchiveOptions table;
+    table.hostTables = false;
+    table.tables = QStringList{name};
+    table.indexes = false;
+    table.primaryKeys = primaryKey;
+    execute(archive::CompanyArchiveBuilder(table).statements());
 }
 
 void GridArchive::insert(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {

@@ -24,7 +24,7 @@ public:
     /// A concurrency, no-wait transaction like a window's own.
     firebird::Transaction& windowTransaction() { return *m_window; }
 
-    /// Creates an archive table of the schema; with a primary key on its first column when asked.
+    /// Creates an archive table of the schema; with a primary key on its key columns when asked.
     void createArchiveTable(const QString& name, bool primaryKey = true);
     /// Inserts rows (values for the listed columns) in one transaction.
     void insert(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);

@@ -1,6 +1,7 @@
 #include "support/HostFixture.h"
 
-#include "environment/HostSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
+#include "archive/HostSchema.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -25,7 +26,7 @@ HostFixture::HostFixture() {
         Attachment user;
         user.create(userDatabasePath(), {});
     }
-    QStringList userSetup = environment::HostSchema::userDatabase();
+    QStringList userSetup = archive::HostSchema::userDatabase();
     userSetup << "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA, PROFILOSICUREZZA) "
                  "VALUES (1, 'MARIO', 'segreta', 'DITTA PROVA', 3)"
               << "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA) VALUES (2, 'LUCIA', NULL, 'DITTA "
@@ -42,11 +43,9 @@ HostFixture::HostFixture() {
                          .arg(i / 2 + 1);
     execute(userDatabasePath(), userSetup);
 
-    {
-        Attachment archive;
-        archive.create(nativeArchivePath(), {});
-    }
-    execute(nativeArchivePath(), environment::HostSchema::companyArchive());
+    archive::CompanyArchiveOptions hostTablesOnly;
+    hostTablesOnly.tables = QStringList{};
+    archive::CompanyArchiveBuilder(hostTablesOnly).create(nativeArchivePath());
 }
 
 QString HostFixture::hostFolder() const {

@@ -4,8 +4,8 @@
 #include "ItalianCodes.h"
 #include "SourceTables.h"
 
-#include "acquisition/ArchiveSchema.h"
-#include "environment/HostSchema.h"
+#include "archive/CompanyArchiveBuilder.h"
+#include "archive/HostSchema.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -47,7 +47,7 @@ void createUserDatabase(const QString& path, const QString& hostFolder,
                         const std::vector<DemoCompany>& companies, const QString& root) {
     Attachment db;
     db.create(path, {});
-    run(db, environment::HostSchema::userDatabase());
+    run(db, archive::HostSchema::userDatabase());
     Transaction tr(db);
     Statement user(tr, "INSERT INTO UTENTI (CODICE, NOMEUTENTE, PWDUTENTE, DITTA, PROFILOSICUREZZA) "
                        "VALUES (?, ?, ?, ?, ?)");
@@ -87,23 +87,13 @@ void createUserDatabase(const QString& path, const QString& hostFolder,
 }
 
 void createArchive(const QString& path, const DemoCompany& company, const QString& agendaPath) {
+    // Empty archive tables as the host leaves them (the exchange rate still a float, which
+    // the acquisition window upgrades).
+    archive::CompanyArchiveOptions options;
+    options.hostColumnTypes = true;
+    archive::CompanyArchiveBuilder(options).create(path);
     Attachment db;
-    db.create(path, {});
-    QStringList ddl = environment::HostSchema::companyArchive();
-    for (const acquisition::ArchiveTable* t : acquisition::archiveTables()) {
-        QString sql = t->createSql();
-        // The host's archives keep the exchange rate as a float until the acquisition upgrades it.
-        if (t->name == "PNOTA")
-            sql.replace("CAMBIO DECIMAL(15,3)", "CAMBIO DOUBLE PRECISION");
-        ddl << sql;
-    }
-    ddl << "CREATE INDEX IDX_PNOTA_DATA ON PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE)"
-        << "CREATE INDEX IDX_PNOTA_INTERNO ON PNOTA (CODICEINTERNO)"
-        << "CREATE INDEX IDX_PNOTAMOV_REG ON PNOTAMOV (CODICEREGISTRAZIONE)"
-        << "CREATE INDEX IDX_CLIENTI_CODICE ON CLIENTI (CODICE)"
-        << "CREATE INDEX IDX_FORNITO_CODICE ON FORNITO (CODICE)"
-        << "CREATE INDEX IDX_CODIVA_CODICE ON CODIVA (CODICE)";
-    run(db, ddl);
+    db.connect(path, {});
 
     const CompanyIdentity& id = company.identity;
     const QStringList settings = {"SOGGDITTACF",

@@ -1,6 +1,6 @@
 #include "ItalianCodes.h"
 
-#include "acquisition/FiscalCodeChecks.h"
+#include "archive/FiscalCodeChecks.h"
 
 namespace brivalo::demo {
 namespace {
@@ -41,7 +41,7 @@ QString threeLetters(const QString& s) {
 
 QString partitaIva(const QString& sevenDigits, const QString& office) {
     const QString ten = sevenDigits + office;
-    return ten + QString::number(acquisition::partitaIvaCheckDigit(ten));
+    return ten + QString::number(archive::partitaIvaCheckDigit(ten));
 }
 
 QString codiceFiscale(const QString& surname, const QString& name, bool female, const QDate& birth,
@@ -54,7 +54,7 @@ QString codiceFiscale(const QString& surname, const QString& name, bool female, 
     code += QString("ABCDEHLMPRST")[birth.month() - 1];
     code += QString("%1").arg(birth.day() + (female ? 40 : 0), 2, 10, QChar('0'));
     code += cadastralCode;
-    return code + acquisition::codiceFiscaleCheckCharacter(code);
+    return code + archive::codiceFiscaleCheckCharacter(code);
 }
 
 } // namespace brivalo::demo

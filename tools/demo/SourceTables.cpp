@@ -1,79 +1,14 @@
 #include "SourceTables.h"
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/paradox/TableWriter.h"
-#include "platform/text/HostPath.h"
-
-#include <QDir>
-#include <QRegularExpression>
-#include <map>
 
 namespace brivalo::demo {
 
-using acquisition::ArchiveTable;
-using acquisition::ValueKind;
-using paradox::Field;
-using paradox::TableOptions;
+using archive::SourceTableLayout;
 using paradox::TableWriter;
 
 namespace {
-
-// Source fields the host keeps as numbers rather than text.
-const std::map<QString, Field> kNumericSources = {{"CODICEINTERNO", Field::longInt("CodiceInterno")},
-                                                  {"NREGISTRAZIONE", Field::longInt("NRegistrazione")},
-                                                  {"NPROTOCOLLO", Field::longInt("NProtocollo")},
-                                                  {"NRIGA", Field::shortInt("NRiga")},
-                                                  {"NRIGABOLLATO", Field::longInt("NRigaBollato")},
-                                                  {"CAMBIO", Field::number("Cambio")},
-                                                  {"ALIQUOTA", Field::number("Aliquota")},
-                                                  {"PERCINDETRAIBILITA", Field::number("PercIndetraibilita")},
-                                                  {"PERCSCONTO", Field::number("PercSconto")},
-                                                  {"AUTOCOMPDATADOC", Field::number("AutoCompDataDoc")}};
-
-int alphaLength(const QString& sqlType) {
-    static const QRegularExpression size("\\((\\d+)\\)");
-    auto m = size.match(sqlType);
-    return m.hasMatch() ? std::min(m.captured(1).toInt(), 120) : 20;
-}
-
-Field sourceField(const acquisition::ArchiveColumn& c) {
-    auto it = kNumericSources.find(c.sourceField.toUpper());
-    if (it != kNumericSources.end())
-        return it->second;
-    switch (c.kind) {
-    case ValueKind::Decimal:
-        return Field::currency(c.sourceField);
-    case ValueKind::Date:
-        return Field::date(c.sourceField);
-    default:
-        return Field::alpha(c.sourceField, alphaLength(c.sqlType));
-    }
-}
-
-// The source fields of an archive table, the key fields first.
-QList<Field> sourceFields(const ArchiveTable& table, const QStringList& keys) {
-    QList<Field> fields;
-    for (const QString& k : keys)
-        for (const auto& c : table.columns)
-            if (c.sourceField.compare(k, Qt::CaseInsensitive) == 0 && fields.size() < keys.size())
-                fields << sourceField(c);
-    for (const auto& c : table.columns) {
-        if (c.kind == ValueKind::Fixed || keys.contains(c.sourceField, Qt::CaseInsensitive))
-            continue;
-        bool seen = false;
-        for (const Field& f : fields)
-            seen = seen || f.name.compare(c.sourceField, Qt::CaseInsensitive) == 0;
-        if (!seen)
-            fields << sourceField(c);
-    }
-    return fields;
-}
-
-QString folderOf(const QString& working, const QString& relative) {
-    const QString path = working + "/" + text::nativePath(relative);
-    QDir().mkpath(path);
-    return path;
-}
 
 // A record filled by field name; unnamed fields stay empty.
 class Row {
@@ -97,12 +32,11 @@ private:
     QVariantList m_values;
 };
 
-void writeSubjects(const QString& folder, const ArchiveTable& table, const std::vector<Subject>& subjects) {
-    TableOptions keyed;
-    keyed.keyFieldCount = 1;
-    TableWriter writer(folder, table.sourceFile, sourceFields(table, {"Codice"}), keyed);
+void writeSubjects(const QString& working, const SourceTableLayout& layout, bool customers,
+                   const std::vector<Subject>& subjects) {
+    const std::unique_ptr<TableWriter> writer = layout.writer(working);
     for (const Subject& s : subjects) {
-        Row row(writer);
+        Row row(*writer);
         row.text("Codice", s.codice)
             .text("Conto", s.conto)
             .text("RagSoc", s.ragSoc)
@@ -126,27 +60,24 @@ void writeSubjects(const QString& folder, const ArchiveTable& table, const std::
             .text("EMail", s.email)
             .amount("Saldo", text::Decimal())
             .date("DataUltimoAggiornamento", QDate(2024, 12, 31));
-        if (table.name == "CLIENTI")
+        if (customers)
             row.text("Info13", s.info13);
         row.append();
     }
-    writer.finish();
+    writer->finish();
 }
 
 } // namespace
 
 qint64 writeSourceTables(const QString& working, CompanyBooks& books, const CompanyIdentity& company) {
-    using namespace acquisition;
-    writeSubjects(folderOf(working, clientiTable().sourceFolder), clientiTable(), books.customers());
-    writeSubjects(folderOf(working, fornitoTable().sourceFolder), fornitoTable(), books.suppliers());
+    using namespace archive;
+    writeSubjects(working, clientiSource(), true, books.customers());
+    writeSubjects(working, fornitoSource(), false, books.suppliers());
 
     {
-        TableOptions keyed;
-        keyed.keyFieldCount = 1;
-        TableWriter writer(folderOf(working, codivaTable().sourceFolder), "CODIVA.DB",
-                           sourceFields(codivaTable(), {"Codice"}), keyed);
+        const std::unique_ptr<TableWriter> writer = codivaSource().writer(working);
         for (const VatCode& v : books.vatCodes()) {
-            Row(writer)
+            Row(*writer)
                 .text("Codice", v.codice)
                 .text("TipoIva", v.tipoIva)
                 .set("Aliquota", v.aliquota.toDouble())
@@ -158,26 +89,20 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
                 .text("EsportazioneCee", v.cee)
                 .append();
         }
-        writer.finish();
+        writer->finish();
     }
     {
-        TableOptions keyed;
-        keyed.keyFieldCount = 1;
-        TableWriter writer(folderOf(working, "INITAB\\TIPIIVA\\"), "TIPIIVA.DB",
-                           {Field::alpha("Codice", 2), Field::alpha("Descrizione", 40)}, keyed);
+        const std::unique_ptr<TableWriter> writer = tipiivaSource().writer(working);
         const QStringList types = {"ES", "Esente",         "FC", "Fuori campo IVA",     "NI", "Imponibile",
                                    "NS", "Non imponibile", "RC", "Inversione contabile"};
         for (int i = 0; i < types.size(); i += 2)
-            writer.append({types[i], types[i + 1]});
-        writer.finish();
+            writer->append({types[i], types[i + 1]});
+        writer->finish();
     }
     {
-        TableOptions keyed;
-        keyed.keyFieldCount = 1;
-        TableWriter writer(folderOf(working, pcontiTable().sourceFolder), "PCONTI.DB",
-                           sourceFields(pcontiTable(), {"Codice"}), keyed);
+        const std::unique_ptr<TableWriter> writer = pcontiSource().writer(working);
         for (const Account& a : books.accounts())
-            Row(writer)
+            Row(*writer)
                 .text("Codice", a.codice)
                 .text("Mastro", a.mastro)
                 .text("Conto", a.conto)
@@ -187,15 +112,12 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
                 .text("Tipo", a.tipo)
                 .date("DataUltimoAggiornamento", QDate(2024, 12, 31))
                 .append();
-        writer.finish();
+        writer->finish();
     }
     {
-        TableOptions keyed;
-        keyed.keyFieldCount = 1;
-        TableWriter writer(folderOf(working, causaliTable().sourceFolder), "CAUSALI.DB",
-                           sourceFields(causaliTable(), {"Codice"}), keyed);
+        const std::unique_ptr<TableWriter> writer = causaliSource().writer(working);
         for (const Causale& c : books.causali())
-            Row(writer)
+            Row(*writer)
                 .text("Codice", c.codice)
                 .text("Descrizione", c.descrizione)
                 .text("TipoMovimento", c.tipoMovimento)
@@ -204,38 +126,25 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
                 .text("Cliente", c.tipoRegistroIva == "V" ? "1" : "0")
                 .text("Fornitore", c.tipoRegistroIva == "A" ? "1" : "0")
                 .append();
-        writer.finish();
+        writer->finish();
     }
     {
-        TableWriter writer(folderOf(working, "INITAB\\INIPXFB\\"), "INIPXFB.DB",
-                           {Field::alpha("CliForFB", 1), Field::alpha("Versione", 10)});
-        writer.append({"0", "2017.1"});
-        writer.finish();
+        const std::unique_ptr<TableWriter> writer = inipxfbSource().writer(working);
+        writer->append({"0", "2017.1"});
+        writer->finish();
     }
     {
-        TableOptions keyed;
-        keyed.keyFieldCount = 1;
-        TableWriter writer(folderOf(working, "INITAB\\DITTE\\"), "DITTE.DB",
-                           {Field::alpha("Codice", 5), Field::alpha("RagSoc1", 60), Field::alpha("Cf", 16),
-                            Field::alpha("Pi", 11), Field::alpha("Indirizzo", 60), Field::alpha("Citta", 40)},
-                           keyed);
-        writer.append({company.code, company.name, company.cf, company.pi, company.address, company.city});
-        writer.finish();
+        const std::unique_ptr<TableWriter> writer = ditteSource().writer(working);
+        writer->append({company.code, company.name, company.cf, company.pi, company.address, company.city});
+        writer->finish();
     }
 
     // The journal, streamed: headers on their date index, lines keyed by registration and line.
-    TableOptions headerOptions;
-    headerOptions.keyFieldCount = 1;
-    headerOptions.secondaryIndexes = {"DataRegistrazione"};
-    TableWriter headers(folderOf(working, pnotaTable().sourceFolder), "PNOTA.DB",
-                        sourceFields(pnotaTable(), {"CodiceInterno"}), headerOptions);
-    TableOptions lineOptions;
-    lineOptions.keyFieldCount = 2;
-    TableWriter lines(folderOf(working, pnotamovTable().sourceFolder), "PNOTAMOV.DB",
-                      sourceFields(pnotamovTable(), {"CodiceInterno", "NRiga"}), lineOptions);
+    const std::unique_ptr<TableWriter> headers = pnotaSource().writer(working);
+    const std::unique_ptr<TableWriter> lines = pnotamovSource().writer(working);
     qint64 lineCount = 0;
     books.forEachRegistration([&](const Registration& r) {
-        Row h(headers);
+        Row h(*headers);
         h.set("CodiceInterno", r.codiceInterno)
             .date("DataRegistrazione", r.dataRegistrazione)
             .set("NRegistrazione", r.nRegistrazione)
@@ -257,7 +166,7 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
             .set("NRigaBollato", r.nRigaBollato)
             .append();
         for (const JournalLine& l : r.lines) {
-            Row m(lines);
+            Row m(*lines);
             m.set("CodiceInterno", r.codiceInterno)
                 .set("NRiga", l.nRiga)
                 .text("Conto", l.conto)
@@ -271,8 +180,8 @@ qint64 writeSourceTables(const QString& working, CompanyBooks& books, const Comp
             ++lineCount;
         }
     });
-    headers.finish();
-    lines.finish();
+    headers->finish();
+    lines->finish();
     return lineCount;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a demo company's books as the host keeps them: the Paradox source tables in
-// their folders under the company's working folder. The field lists follow the archive
-// schema (same fields, keys first), so what the acquisitions read is what they expect.
+// their folders under the company's working folder, in the layouts of the archive layer
+// (SourceLayouts), so what the acquisitions read is what they expect.
 
 #include "CompanyBooks.h"
 

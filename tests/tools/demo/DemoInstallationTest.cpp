@@ -1,9 +1,9 @@
 #include "DemoInstallation.h"
 #include "ItalianCodes.h"
 
-#include "acquisition/FiscalCodeChecks.h"
+#include "archive/FiscalCodeChecks.h"
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "support/HostFixture.h"
 #include "support/TempDir.h"
@@ -69,11 +69,11 @@ TEST(DemoInstallation, HostFolderArchivesAndSourceTablesFitTogether) {
     EXPECT_EQ(HostFixture::queryText(summary.archives[0], "SELECT COUNT(*) FROM PNOTA"), "0");
 
     // Every source field the acquisitions read is in its Paradox table.
-    for (const acquisition::ArchiveTable* t : acquisition::archiveTables()) {
+    for (const archive::TableDefinition* t : archive::acquiredTables()) {
         auto table = paradox::ParadoxTable::open(
             summary.workingFolders[0] + "/" + QString(t->sourceFolder).replace('\\', '/'), t->sourceFile);
-        for (const acquisition::ArchiveColumn& c : t->columns) {
-            if (c.kind == acquisition::ValueKind::Fixed)
+        for (const archive::ColumnDefinition& c : t->columns) {
+            if (c.kind == archive::ValueKind::Fixed)
                 continue;
             EXPECT_GE(table.fieldIndex(c.sourceField), 0)
                 << t->sourceFile.toStdString() << " " << c.sourceField.toStdString();
@@ -89,7 +89,7 @@ TEST(DemoInstallation, HostFolderArchivesAndSourceTablesFitTogether) {
 TEST(ItalianCodes, GeneratedCodesCarryTheirCheckCharacters) {
     // Published examples: a well-known partita IVA and a codice fiscale built by the usual rules.
     EXPECT_EQ(demo::partitaIva("1234567", "890"), "12345678903");
-    EXPECT_TRUE(acquisition::ControllaPartitaIva(demo::partitaIva("7654321", "121")).ok);
+    EXPECT_TRUE(archive::ControllaPartitaIva(demo::partitaIva("7654321", "121")).ok);
     EXPECT_EQ(demo::codiceFiscale("ROSSI", "MARIO", false, QDate(1970, 1, 1), "H501"), "RSSMRA70A01H501S");
     EXPECT_EQ(demo::codiceFiscale("BIANCHI", "LUCIA", true, QDate(1985, 12, 31), "F205").left(15),
               "BNCLCU85T71F205");

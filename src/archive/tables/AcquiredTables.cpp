@@ -1,10 +1,6 @@
-#include "acquisition/ArchiveSchema.h"
+#include "archive/tables/AcquiredTables.h"
 
-#include "platform/text/Decimal.h"
-#include "platform/text/HostFormat.h"
-#include "platform/text/SqlConventions.h"
-
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 namespace {
 
 using K = ValueKind;
@@ -16,16 +12,23 @@ const char* kLong = "VARCHAR(255)";
 const char* kAmount = "DECIMAL(15,2)";
 const char* kDate = "DATE";
 
-ArchiveColumn col(const QString& name, K kind, const char* type, const QString& source = {}) {
+ColumnDefinition col(const QString& name, K kind, const char* type, const QString& source = {},
+                     const QString& hostType = {}) {
     QString field = source;
     if (field.isEmpty() && kind != K::Fixed)
         field = name; // the source field has the column's name (compared without regard to case)
-    return {name, field, kind, type};
+    return {name, field, kind, type, hostType};
 }
 
-ArchiveTable makePnota() {
-    ArchiveTable t{
-        "PNOTA", "PNOTA\\", "PNOTA.DB", {}, {}, false, {"DATAREGISTRAZIONE,NREGISTRAZIONE", "CODICEINTERNO"}};
+TableDefinition makePnota() {
+    TableDefinition t{"PNOTA",
+                      "PNOTA\\",
+                      "PNOTA.DB",
+                      {},
+                      {},
+                      false,
+                      {"DATAREGISTRAZIONE,NREGISTRAZIONE", "CODICEINTERNO"},
+                      {"CODICEINTERNO"}};
     t.columns = {
         col("DATAREGISTRAZIONE", K::Date, kDate, "DataRegistrazione"),
         col("NREGISTRAZIONE", K::Text, kCode, "NRegistrazione"),
@@ -42,7 +45,8 @@ ArchiveTable makePnota() {
         col("IMPORTO", K::Decimal, kAmount, "Importo"),
         col("IMPONIBILE", K::Decimal, kAmount, "Imponibile"),
         col("DIVISA", K::Text, kShort, "Divisa"),
-        col("CAMBIO", K::Decimal, "DECIMAL(15,3)", "Cambio"),
+        // The host's archives keep the exchange rate as a float until the acquisition upgrades it.
+        col("CAMBIO", K::Decimal, "DECIMAL(15,3)", "Cambio", "DOUBLE PRECISION"),
         col("PAGAMENTO", K::Text, kShort, "Pagamento"),
         col("NRIGABOLLATO", K::Text, kCode, "NRigaBollato"),
         col("CODICEINTERNO", K::Text, kCode, "CodiceInterno"),
@@ -51,8 +55,15 @@ ArchiveTable makePnota() {
     return t;
 }
 
-ArchiveTable makePnotamov() {
-    ArchiveTable t{"PNOTAMOV", "PNOTA\\PNOTAMOV\\", "PNOTAMOV.DB", {}, {}, false, {"CODICEREGISTRAZIONE"}};
+TableDefinition makePnotamov() {
+    TableDefinition t{"PNOTAMOV",
+                      "PNOTA\\PNOTAMOV\\",
+                      "PNOTAMOV.DB",
+                      {},
+                      {},
+                      false,
+                      {"CODICEREGISTRAZIONE"},
+                      {"CODICEREGISTRAZIONE", "NRIGA"}};
     t.columns = {
         col("CODICEREGISTRAZIONE", K::Text, kCode, "CodiceInterno"),
         col("NRIGA", K::Text, kShort, "NRiga"),
@@ -69,14 +80,15 @@ ArchiveTable makePnotamov() {
 
 // The columns shared by customers and suppliers, in the customers' order; `supplier`
 // drops the customer-only ones and moves NOTE as the supplier INSERT has it.
-ArchiveTable makeCounterparts(bool supplier) {
-    ArchiveTable t{supplier ? "FORNITO" : "CLIENTI",
-                   supplier ? "FORNITO\\" : "CLIENTI\\",
-                   supplier ? "FORNITO.DB" : "CLIENTI.DB",
-                   {},
-                   {},
-                   false,
-                   {"CODICE"}};
+TableDefinition makeCounterparts(bool supplier) {
+    TableDefinition t{supplier ? "FORNITO" : "CLIENTI",
+                      supplier ? "FORNITO\\" : "CLIENTI\\",
+                      supplier ? "FORNITO.DB" : "CLIENTI.DB",
+                      {},
+                      {},
+                      false,
+                      {"CODICE"},
+                      {"CODICE"}};
     auto add = [&](const QString& name, K kind, const char* type, bool customer = true, bool supp = true) {
         if ((supplier && supp) || (!supplier && customer))
             t.columns.push_back(col(name, kind, type, QString()));
@@ -164,8 +176,8 @@ ArchiveTable makeCounterparts(bool supplier) {
     return t;
 }
 
-ArchiveTable makeCodiva() {
-    ArchiveTable t{"CODIVA", "INITAB\\CODIVA\\", "CODIVA.DB", {}, {}, false, {"CODICE"}};
+TableDefinition makeCodiva() {
+    TableDefinition t{"CODIVA", "INITAB\\CODIVA\\", "CODIVA.DB", {}, {}, false, {"CODICE"}, {"CODICE"}};
     t.columns = {
         col("CODICE", K::Key, kShort, "Codice"),
         col("TIPOIVA", K::Text, kShort, "TipoIva"),
@@ -181,8 +193,8 @@ ArchiveTable makeCodiva() {
     return t;
 }
 
-ArchiveTable makePconti() {
-    ArchiveTable t{"PCONTI", "PCONTI\\", "PCONTI.DB", {}, {}, true, {}};
+TableDefinition makePconti() {
+    TableDefinition t{"PCONTI", "PCONTI\\", "PCONTI.DB", {}, {}, true, {}, {"CODICE"}};
     t.columns = {
         col("CODICE", K::Key, kCode, "Codice"),
         col("MASTRO", K::Text, kShort, "Mastro"),
@@ -202,8 +214,8 @@ ArchiveTable makePconti() {
     return t;
 }
 
-ArchiveTable makeCausali() {
-    ArchiveTable t{"CAUSALI", "INITAB\\CAUSALI\\", "CAUSALI.DB", {}, {}, true, {}};
+TableDefinition makeCausali() {
+    TableDefinition t{"CAUSALI", "INITAB\\CAUSALI\\", "CAUSALI.DB", {}, {}, true, {}, {"CODICE"}};
     t.columns = {col("CODICE", K::Key, kShort, "Codice"),
                  col("DESCRIZIONE", K::TextAcute, kName, "Descrizione")};
     for (const char* f :
@@ -226,117 +238,89 @@ ArchiveTable makeCausali() {
     return t;
 }
 
+// Source fields the host keeps as numbers rather than text.
+const QList<paradox::Field>& hostNumbers() {
+    using paradox::Field;
+    static const QList<Field> fields = {Field::longInt("CodiceInterno"), Field::longInt("NRegistrazione"),
+                                        Field::longInt("NProtocollo"),   Field::shortInt("NRiga"),
+                                        Field::longInt("NRigaBollato"),  Field::number("Cambio"),
+                                        Field::number("Aliquota"),       Field::number("PercIndetraibilita"),
+                                        Field::number("PercSconto"),     Field::number("AutoCompDataDoc")};
+    return fields;
+}
+
 } // namespace
 
-const ArchiveColumn* ArchiveTable::column(const QString& columnName) const {
-    for (const ArchiveColumn& c : columns)
-        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
-            return &c;
-    for (const ArchiveColumn& c : extraColumns)
-        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
-QString ArchiveTable::createSql() const {
-    QStringList defs;
-    for (const ArchiveColumn& c : columns)
-        defs << c.name + " " + c.sqlType;
-    for (const ArchiveColumn& c : extraColumns)
-        defs << c.name + " " + c.sqlType;
-    return "CREATE TABLE " + name + " (" + defs.join(", ") + ")";
-}
-
-QStringList ArchiveTable::indexSql() const {
-    QStringList statements;
-    for (qsizetype i = 0; i < indexes.size(); ++i)
-        statements << QString("CREATE INDEX %1_IDX%2 ON %1 (%3)").arg(name).arg(i + 1).arg(indexes[i]);
-    return statements;
-}
-
-QString ArchiveTable::insertSql() const {
-    QStringList names, params;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        names << columns[i].name;
-        params << QString(":P%1").arg(i + 1);
-    }
-    if (positional)
-        return "INSERT INTO " + name + " VALUES(" + params.join(",") + ")";
-    return "INSERT INTO " + name + "(" + names.join(",") + ")\nVALUES(" + params.join(",") + ")";
-}
-
-const ArchiveTable& pnotaTable() {
-    static const ArchiveTable t = makePnota();
+const TableDefinition& pnotaTable() {
+    static const TableDefinition t = makePnota();
     return t;
 }
-const ArchiveTable& pnotamovTable() {
-    static const ArchiveTable t = makePnotamov();
+const TableDefinition& pnotamovTable() {
+    static const TableDefinition t = makePnotamov();
     return t;
 }
-const ArchiveTable& clientiTable() {
-    static const ArchiveTable t = makeCounterparts(false);
+const TableDefinition& clientiTable() {
+    static const TableDefinition t = makeCounterparts(false);
     return t;
 }
-const ArchiveTable& fornitoTable() {
-    static const ArchiveTable t = makeCounterparts(true);
+const TableDefinition& fornitoTable() {
+    static const TableDefinition t = makeCounterparts(true);
     return t;
 }
-const ArchiveTable& codivaTable() {
-    static const ArchiveTable t = makeCodiva();
+const TableDefinition& codivaTable() {
+    static const TableDefinition t = makeCodiva();
     return t;
 }
-const ArchiveTable& pcontiTable() {
-    static const ArchiveTable t = makePconti();
+const TableDefinition& pcontiTable() {
+    static const TableDefinition t = makePconti();
     return t;
 }
-const ArchiveTable& causaliTable() {
-    static const ArchiveTable t = makeCausali();
+const TableDefinition& causaliTable() {
+    static const TableDefinition t = makeCausali();
     return t;
 }
 
-std::vector<const ArchiveTable*> archiveTables() {
+std::vector<const TableDefinition*> acquiredTables() {
     return {&pnotaTable(),  &pnotamovTable(), &clientiTable(), &fornitoTable(),
             &codivaTable(), &pcontiTable(),   &causaliTable()};
 }
 
-QVariant storedValue(ValueKind kind, const QVariant& source) {
-    const bool empty = !source.isValid() || source.isNull() ||
-                       (source.typeId() == QMetaType::QString && source.toString().isEmpty());
-    switch (kind) {
-    case ValueKind::Key:
-        return text::valueToText(source);
-    case ValueKind::Fixed:
-        return source;
-    case ValueKind::Text:
-        return empty ? QVariant() : QVariant(text::valueToText(source));
-    case ValueKind::TextAcute:
-        return empty ? QVariant() : QVariant(text::replaceApostrophes(text::valueToText(source)));
-    case ValueKind::Date: {
-        if (empty)
-            return QVariant();
-        if (source.typeId() == QMetaType::QDate)
-            return source.toDate().isValid() ? source : QVariant();
-        if (source.typeId() == QMetaType::QDateTime)
-            return source.toDateTime().date();
-        const QDate d = text::textToDate(source.toString());
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case ValueKind::Decimal: {
-        if (empty)
-            return QVariant();
-        if (source.userType() == qMetaTypeId<text::Decimal>())
-            return source;
-        if (source.typeId() == QMetaType::Double || source.typeId() == QMetaType::Float)
-            return QVariant::fromValue(text::Decimal::fromDouble(source.toDouble()));
-        if (source.typeId() == QMetaType::QString) {
-            // Host text carries the decimal comma; "1234,56" is stored as 1234.56.
-            auto d = text::Decimal::parse(text::commaToPoint(source.toString()));
-            return d ? QVariant::fromValue(*d) : QVariant(text::commaToPoint(source.toString()));
-        }
-        return QVariant::fromValue(text::Decimal::fromInt(source.toLongLong()));
-    }
-    }
-    return QVariant();
+const SourceTableLayout& pnotaSource() {
+    static const SourceTableLayout layout =
+        sourceLayoutOf(pnotaTable(), {"CodiceInterno"}, {"DataRegistrazione"}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& pnotamovSource() {
+    static const SourceTableLayout layout =
+        sourceLayoutOf(pnotamovTable(), {"CodiceInterno", "NRiga"}, {}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& clientiSource() {
+    static const SourceTableLayout layout = sourceLayoutOf(clientiTable(), {"Codice"}, {}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& fornitoSource() {
+    static const SourceTableLayout layout = sourceLayoutOf(fornitoTable(), {"Codice"}, {}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& codivaSource() {
+    static const SourceTableLayout layout = sourceLayoutOf(codivaTable(), {"Codice"}, {}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& pcontiSource() {
+    static const SourceTableLayout layout = sourceLayoutOf(pcontiTable(), {"Codice"}, {}, hostNumbers());
+    return layout;
+}
+const SourceTableLayout& causaliSource() {
+    static const SourceTableLayout layout = sourceLayoutOf(causaliTable(), {"Codice"}, {}, hostNumbers());
+    return layout;
 }
 
-} // namespace brivalo::acquisition
+namespace {
+
+const TableRegistration kAcquiredTables(10, {&pnotaTable, &pnotamovTable, &clientiTable, &fornitoTable,
+                                             &codivaTable, &pcontiTable, &causaliTable});
+
+} // namespace
+
+} // namespace brivalo::archive

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace brivalo::environment {
+namespace brivalo::archive {
 
 struct HostSchema {
     /// DDL statements of the user database, each to be committed before use.
@@ -16,4 +16,4 @@ struct HostSchema {
     static QStringList companyArchive();
 };
 
-} // namespace brivalo::environment
+} // namespace brivalo::archive

@@ -1,13 +1,13 @@
 // ControllaPartitaIva and ControllaCodiceFiscale: the cases of each step and message, and a
 // few hundred generated codes checked against an independent way of computing the check
 // digit and character.
-#include "acquisition/FiscalCodeChecks.h"
+#include "archive/FiscalCodeChecks.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace brivalo::acquisition;
+using namespace brivalo::archive;
 
 namespace {
 

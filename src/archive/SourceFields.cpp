@@ -1,16 +1,16 @@
-#include "acquisition/SourceFields.h"
+#include "archive/SourceFields.h"
 
-#include "acquisition/AcquisitionError.h"
+#include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/text/HostFormat.h"
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 
-SourceFields::SourceFields(const paradox::ParadoxTable& table, const ArchiveTable& archive,
+SourceFields::SourceFields(const paradox::ParadoxTable& table, const TableDefinition& archive,
                            const QStringList& filledByCaller)
     : m_archive(archive) {
     m_fields.reserve(archive.columns.size());
-    for (const ArchiveColumn& column : archive.columns) {
+    for (const ColumnDefinition& column : archive.columns) {
         if (column.kind == ValueKind::Fixed || column.sourceField.isEmpty() ||
             filledByCaller.contains(column.name, Qt::CaseInsensitive)) {
             m_fields.push_back(-1);
@@ -23,8 +23,9 @@ SourceFields::SourceFields(const paradox::ParadoxTable& table, const ArchiveTabl
 int SourceFields::requireField(const paradox::ParadoxTable& table, const QString& name) {
     const int index = table.fieldIndex(name);
     if (index < 0)
-        throw AcquisitionError("Il campo " + name + " non è presente nella tabella " + table.fileName(),
-                               "campo " + name + " assente in " + table.filePath());
+        throw paradox::ParadoxError::invalidRequest(
+            table.fileName(), "Il campo " + name + " non è presente nella tabella " + table.fileName(),
+            "campo " + name + " assente in " + table.filePath());
     return index;
 }
 
@@ -90,4 +91,4 @@ std::optional<QVariant> paradoxKeyValue(const paradox::Field& field, const QVari
     }
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

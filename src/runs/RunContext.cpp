@@ -1,12 +1,12 @@
-#include "acquisition/RunContext.h"
+#include "runs/RunContext.h"
 
 #include "environment/TechnicalLog.h"
 
-namespace brivalo::acquisition {
+namespace brivalo::runs {
 
 void RunContext::technical(const QString& context, const QString& cause) const {
     if (technicalLog)
         technicalLog->write(context, cause);
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::runs

@@ -1,5 +1,5 @@
-#include "acquisition/ArchiveSchema.h"
 #include "acquisition/ArchiveLookups.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace brivalo::acquisition;
+using namespace brivalo::archive;
+using brivalo::acquisition::hasIndexLeadingWith;
 using brivalo::text::Decimal;
 
 namespace {
 
-int position(const ArchiveTable& t, const QString& column) {
+int position(const TableDefinition& t, const QString& column) {
     for (size_t i = 0; i < t.columns.size(); ++i)
         if (t.columns[i].name == column)
             return int(i) + 1;
@@ -32,7 +33,7 @@ TEST(ArchiveSchema, ColumnsStandInTheOrderTheAcquisitionsWriteThem) {
     EXPECT_EQ(causaliTable().columns.size(), 47u);
 
     struct Case {
-        const ArchiveTable& table;
+        const TableDefinition& table;
         const char* column;
         int position;
     } cases[] = {{pnotaTable(), "CAMBIO", 16},
@@ -75,7 +76,7 @@ TEST(ArchiveSchema, TablesAreCreatedAndTakeTheirInsertInARealArchive) {
     brivalo::testing::TempDir dir;
     brivalo::firebird::Attachment db;
     db.create(dir.file("a.fdb"), {});
-    for (const ArchiveTable* t : archiveTables()) {
+    for (const TableDefinition* t : acquiredTables()) {
         brivalo::firebird::Transaction ddl(db);
         db.executeImmediate(ddl, t->createSql());
         ddl.commit();
@@ -99,7 +100,7 @@ TEST(ArchiveSchema, IndexesServeTheLookupsOfTheAcquisitions) {
     brivalo::testing::TempDir dir;
     brivalo::firebird::Attachment db;
     db.create(dir.file("a.fdb"), {});
-    for (const ArchiveTable* t : archiveTables())
+    for (const TableDefinition* t : acquiredTables())
         for (const QString& sql : QStringList{t->createSql()} + t->indexSql()) {
             brivalo::firebird::Transaction ddl(db);
             db.executeImmediate(ddl, sql);
@@ -111,4 +112,59 @@ TEST(ArchiveSchema, IndexesServeTheLookupsOfTheAcquisitions) {
     EXPECT_TRUE(hasIndexLeadingWith(tr, "CLIENTI", "CODICE"));
     EXPECT_TRUE(hasIndexLeadingWith(tr, "FORNITO", "CODICE"));
     EXPECT_FALSE(hasIndexLeadingWith(tr, "PNOTA", "NREGISTRAZIONE")); // second column only
+}
+
+// A feature's table file: its tables and their registration, with nothing else to edit.
+namespace {
+
+const TableDefinition& sampleTable() {
+    static const TableDefinition t{"PROVAFUNZIONE",
+                                   {},
+                                   {},
+                                   {{"ANNO", {}, ValueKind::Fixed, "VARCHAR(4)"},
+                                    {"CODICE", {}, ValueKind::Fixed, "VARCHAR(20)"},
+                                    {"IMPORTO", {}, ValueKind::Fixed, "DECIMAL(15,2)"}},
+                                   {},
+                                   true,
+                                   {"CODICE"},
+                                   {"ANNO", "CODICE"}};
+    return t;
+}
+
+const TableRegistration kSampleTables(99, {&sampleTable});
+
+} // namespace
+
+TEST(ArchiveSchema, RegisteredTablesAreListedByRankAndFoundByName) {
+    const std::vector<const TableDefinition*> tables = ArchiveSchema::tables();
+    ASSERT_EQ(tables.size(), 8u);
+    const std::vector<const TableDefinition*> acquired = acquiredTables();
+    EXPECT_TRUE(std::equal(acquired.begin(), acquired.end(), tables.begin())); // rank 10 before 99
+    EXPECT_EQ(tables.back(), &sampleTable());
+    EXPECT_EQ(ArchiveSchema::table("PNOTAMOV"), &pnotamovTable());
+    EXPECT_EQ(ArchiveSchema::table("PROVAFUNZIONE"), &sampleTable());
+    EXPECT_EQ(ArchiveSchema::table("NESSUNA"), nullptr);
+
+    QStringList names;
+    for (const TableDefinition* t : tables)
+        names << t->name;
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), qsizetype(tables.size())) << "two registered tables share a name";
+}
+
+TEST(ArchiveSchema, CreateStatementsFollowTheOptions) {
+    EXPECT_EQ(sampleTable().createSql(), "CREATE TABLE PROVAFUNZIONE (ANNO VARCHAR(4), CODICE VARCHAR(20), "
+                                         "IMPORTO DECIMAL(15,2))");
+    EXPECT_EQ(sampleTable().createSql({.primaryKey = true}),
+              "CREATE TABLE PROVAFUNZIONE (ANNO VARCHAR(4) NOT NULL, CODICE VARCHAR(20) NOT NULL, "
+              "IMPORTO DECIMAL(15,2), PRIMARY KEY (ANNO,CODICE))");
+    EXPECT_EQ(sampleTable().insertSql(), "INSERT INTO PROVAFUNZIONE VALUES(:P1,:P2,:P3)");
+    EXPECT_EQ(sampleTable().indexSql(),
+              QStringList{"CREATE INDEX PROVAFUNZIONE_IDX1 ON PROVAFUNZIONE (CODICE)"});
+
+    // The exchange rate in the type the host's archives still have, on request only.
+    EXPECT_TRUE(pnotaTable().createSql().contains("CAMBIO DECIMAL(15,3),"));
+    EXPECT_TRUE(pnotaTable().createSql({.hostColumnTypes = true}).contains("CAMBIO DOUBLE PRECISION,"));
+    EXPECT_EQ(pnotaTable().columnIndex("FLAGCLIFOR"), 19);
+    EXPECT_EQ(pnotaTable().columnIndex("NESSUNA"), -1);
 }

@@ -1,6 +1,6 @@
-#include "environment/HostSchema.h"
+#include "archive/HostSchema.h"
 
-namespace brivalo::environment {
+namespace brivalo::archive {
 
 QStringList HostSchema::userDatabase() {
     return {
@@ -40,4 +40,4 @@ QStringList HostSchema::companyArchive() {
     };
 }
 
-} // namespace brivalo::environment
+} // namespace brivalo::archive

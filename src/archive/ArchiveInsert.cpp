@@ -1,13 +1,13 @@
-#include "acquisition/ArchiveInsert.h"
+#include "archive/ArchiveInsert.h"
 
 #include "platform/text/Decimal.h"
 #include "platform/text/SqlConventions.h"
 
 #include <QStringList>
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 
-ArchiveInsert::ArchiveInsert(firebird::Transaction& transaction, const ArchiveTable& table)
+ArchiveInsert::ArchiveInsert(firebird::Transaction& transaction, const TableDefinition& table)
     : m_table(table), m_statement(transaction, table.insertSql()) {}
 
 void ArchiveInsert::execute(const QVariantList& storedValues) {
@@ -40,4 +40,4 @@ QString sqlLiteral(const QVariant& value) {
     return "'" + s + "'";
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

@@ -1,8 +1,8 @@
-#include "acquisition/FiscalCodeChecks.h"
+#include "archive/FiscalCodeChecks.h"
 
 #include <array>
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 namespace {
 
 bool isDigit(QChar c) {
@@ -100,4 +100,4 @@ FiscalCheck ControllaCodiceFiscale(const QString& value, bool fullCheck) {
     return {true, "OK"};
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

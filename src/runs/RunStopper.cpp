@@ -1,13 +1,12 @@
-#include "acquisition/RunStopper.h"
+#include "runs/RunStopper.h"
 
-#include "acquisition/AcquisitionError.h"
-#include "acquisition/BatchCommitter.h"
-#include "acquisition/UnitOfWork.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/paradox/ParadoxError.h"
+#include "runs/BatchCommitter.h"
+#include "runs/RunError.h"
 
-namespace brivalo::acquisition {
+namespace brivalo::runs {
 
 StopOutcome RunStopper::stop(std::exception_ptr failure, BatchCommitter* committer, bool unitOpen) {
     StopOutcome outcome;
@@ -21,50 +20,50 @@ StopOutcome RunStopper::stop(std::exception_ptr failure, BatchCommitter* committ
     } catch (const paradox::ParadoxError& e) {
         outcome.userMessage = e.userMessage();
         technical = e.detail();
-    } catch (const AcquisitionError& e) {
+    } catch (const RunError& e) {
         outcome.userMessage = e.userMessage();
         technical = e.technical();
     } catch (const firebird::Error& e) {
         outcome.userMessage = e.userMessage();
         technical = e.technical();
     } catch (const std::exception& e) {
-        outcome.userMessage = "Errore interno durante l'acquisizione";
+        outcome.userMessage = m_plan.internalError;
         technical = QString::fromUtf8(e.what());
     } catch (...) {
-        outcome.userMessage = "Errore interno durante l'acquisizione";
+        outcome.userMessage = m_plan.internalError;
         technical = "eccezione sconosciuta";
     }
-    m_context.technical(m_what, technical);
+    m_context.technical(m_plan.name, technical);
 
-    firebird::Transaction& transaction = m_context.transaction;
     if (committer) {
-        bool keep = !unitOpen;
+        bool keep = m_plan.commits == CommitMode::InBatches && !unitOpen;
         if (keep) {
             try {
                 committer->commit();
             } catch (const firebird::Error& e) {
-                m_context.technical(m_what + ": salvataggio finale", e.technical());
+                m_context.technical(m_plan.name + ": salvataggio finale", e.technical());
                 keep = false;
             }
         }
         if (!keep) {
             outcome.lostUnits = committer->pending();
             committer->discardPending();
-            try {
-                transaction.rollback();
-            } catch (const firebird::Error& e) {
-                m_context.technical(m_what + ": annullamento", e.technical());
-            }
+            rollback();
         }
     } else if (unitOpen) {
-        try {
-            transaction.rollback();
-        } catch (const firebird::Error& e) {
-            m_context.technical(m_what + ": annullamento", e.technical());
-        }
+        rollback();
     }
-    m_context.log.line("Acquisizione interrotta: " + outcome.userMessage);
+    if (!m_plan.stopLine.isEmpty())
+        m_context.log.line(m_plan.stopLine + outcome.userMessage);
     return outcome;
 }
 
-} // namespace brivalo::acquisition
+void RunStopper::rollback() {
+    try {
+        m_context.transaction.rollback();
+    } catch (const firebird::Error& e) {
+        m_context.technical(m_plan.name + ": annullamento", e.technical());
+    }
+}
+
+} // namespace brivalo::runs

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 
 struct FiscalCheck {
     bool ok = false;
@@ -28,4 +28,4 @@ FiscalCheck ControllaPartitaIva(const QString& value);
 /// upper-case letters A to Z, and the check character of the 16th position.
 FiscalCheck ControllaCodiceFiscale(const QString& value, bool fullCheck);
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

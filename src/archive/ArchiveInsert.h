@@ -1,9 +1,9 @@
 #pragma once
-// The prepared INSERT of one archive table (ArchiveSchema::insertSql) with its values
+// The prepared INSERT of one archive table (TableDefinition::insertSql) with its values
 // bound, and the statement written out as SQL text with literal values for the log, so
 // that a failed write shows the user what was to be written.
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/ArchiveSchema.h"
 #include "platform/firebird/Statement.h"
 
 #include <QVariantList>
@@ -12,12 +12,12 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 
 class ArchiveInsert {
 public:
     /// Prepares the statement; throws firebird::Error.
-    ArchiveInsert(firebird::Transaction& transaction, const ArchiveTable& table);
+    ArchiveInsert(firebird::Transaction& transaction, const TableDefinition& table);
 
     /// Binds the stored values (one per column, in order) and runs the INSERT; throws firebird::Error.
     void execute(const QVariantList& storedValues);
@@ -26,11 +26,11 @@ public:
     QString statementText(const QVariantList& storedValues) const;
 
 private:
-    const ArchiveTable& m_table;
+    const TableDefinition& m_table;
     firebird::Statement m_statement;
 };
 
 /// A stored value as an SQL literal (see ArchiveInsert::statementText).
 QString sqlLiteral(const QVariant& storedValue);
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

@@ -11,11 +11,14 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::acquisition {
+namespace brivalo::runs {
 
 struct CommitPolicy {
     int unitsPerBatch = 5000;
     int millisecondsPerBatch = 2000;
+
+    /// No batch is ever full: the run commits once, at its end.
+    static CommitPolicy once();
 };
 
 class BatchCommitter {
@@ -29,6 +32,7 @@ public:
     void commit();
     /// Units written since the last commit.
     int pending() const { return m_pending; }
+
     /// Forgets the pending units (after the caller rolled them back).
     void discardPending() { m_pending = 0; }
 
@@ -39,4 +43,4 @@ private:
     int m_pending = 0;
 };
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::runs

@@ -4,9 +4,9 @@
 // writes succeeded, rolled back when one failed, so that a unit is in the archive whole
 // or not at all while the transaction goes on with the others.
 
-#include <QString>
+#include "runs/RunError.h"
+
 #include <memory>
-#include <stdexcept>
 
 namespace brivalo::firebird {
 class Transaction;
@@ -14,24 +14,7 @@ class Error;
 class Statement;
 } // namespace brivalo::firebird
 
-namespace brivalo::acquisition {
-
-/// Thrown to stop a run: an Italian text for the user, the technical cause, and whether
-/// the transaction may still hold part of a unit (then nothing pending may be committed).
-class StopRun : public std::runtime_error {
-public:
-    StopRun(const QString& userMessage, const QString& technical, bool unitOpen = false)
-        : std::runtime_error(technical.toStdString()), m_userMessage(userMessage), m_technical(technical),
-          m_unitOpen(unitOpen) {}
-    const QString& userMessage() const { return m_userMessage; }
-    const QString& technical() const { return m_technical; }
-    bool unitOpen() const { return m_unitOpen; }
-
-private:
-    QString m_userMessage;
-    QString m_technical;
-    bool m_unitOpen;
-};
+namespace brivalo::runs {
 
 /// Whether a database error means the run cannot go on: another user holds a lock, or
 /// the archive can no longer be reached.
@@ -57,4 +40,4 @@ private:
     bool m_open = false;
 };
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::runs

@@ -2,8 +2,9 @@
 // Where the archive columns of a table find their values in a Paradox source table:
 // each column's source field (matched without regard to case) resolved once per run, and
 // the stored values of a source record following the columns' kinds (ArchiveSchema).
+// The layouts of the source tables as the host writes them are in SourceLayouts.
 
-#include "acquisition/ArchiveSchema.h"
+#include "archive/ArchiveSchema.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -18,13 +19,13 @@ class Record;
 struct Field;
 } // namespace brivalo::paradox
 
-namespace brivalo::acquisition {
+namespace brivalo::archive {
 
 class SourceFields {
 public:
     /// Resolves every column that reads a field, except the Fixed ones and `filledByCaller`.
-    /// Throws AcquisitionError ("Il campo X non è presente nella tabella Y") for a missing field.
-    SourceFields(const paradox::ParadoxTable& table, const ArchiveTable& archive,
+    /// Throws paradox::ParadoxError ("Il campo X non è presente nella tabella Y") for a missing field.
+    SourceFields(const paradox::ParadoxTable& table, const TableDefinition& archive,
                  const QStringList& filledByCaller = {});
 
     /// The field index of a column, -1 when the column is not read from the table.
@@ -33,11 +34,11 @@ public:
     QVariantList storedValues(const paradox::RecordView& record) const;
     QVariantList storedValues(const paradox::Record& record) const;
 
-    /// Index of a field the caller needs beyond the columns; throws AcquisitionError when missing.
+    /// Index of a field the caller needs beyond the columns; throws paradox::ParadoxError when missing.
     static int requireField(const paradox::ParadoxTable& table, const QString& name);
 
 private:
-    const ArchiveTable& m_archive;
+    const TableDefinition& m_archive;
     std::vector<int> m_fields; // per column
 };
 
@@ -45,4 +46,4 @@ private:
 /// integers, doubles, dates), or nothing when it cannot be one (a letter for a number key).
 std::optional<QVariant> paradoxKeyValue(const paradox::Field& field, const QVariant& value);
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::archive

@@ -1,13 +1,13 @@
-#include "acquisition/UnitOfWork.h"
+#include "runs/UnitOfWork.h"
 
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-namespace brivalo::acquisition {
+namespace brivalo::runs {
 namespace {
 
-const QString kSavepoint = "ACQUISIZIONE_UNITA";
+const QString kSavepoint = "UNITA_DI_LAVORO";
 
 } // namespace
 
@@ -51,4 +51,4 @@ void UnitOfWork::rollback(const firebird::Error& cause) {
     m_open = false;
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::runs

@@ -1,8 +1,14 @@
-#include "acquisition/BatchCommitter.h"
+#include "runs/BatchCommitter.h"
 
 #include "platform/firebird/Transaction.h"
 
-namespace brivalo::acquisition {
+#include <limits>
+
+namespace brivalo::runs {
+
+CommitPolicy CommitPolicy::once() {
+    return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+}
 
 BatchCommitter::BatchCommitter(firebird::Transaction& transaction, CommitPolicy policy)
     : m_transaction(transaction), m_policy(policy) {
@@ -21,4 +27,4 @@ void BatchCommitter::commit() {
     m_sinceCommit.restart();
 }
 
-} // namespace brivalo::acquisition
+} // namespace brivalo::runs
