@@ -1,6 +1,8 @@
 #include "acquisition/AcquisitionEngine.h"
 
 #include "acquisition/CambioColumnUpgrade.h"
+#include "archive/SourceLayouts.h"
+#include "archive/tables/AcquiredTables.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Statement.h"
@@ -42,8 +44,9 @@ AcquisitionEngine::AcquisitionEngine(firebird::Transaction& transaction, Acquisi
 
 std::optional<JournalPeriod> AcquisitionEngine::PeriodoPrimaNota(QString* problem) const {
     try {
+        const archive::TableDefinition& pnota = archive::pnotaTable();
         const paradox::ParadoxTable journal =
-            paradox::ParadoxTable::open(m_parameters.workingFolder() + "PNOTA\\", "PNOTA.DB");
+            paradox::ParadoxTable::open(m_parameters.workingFolder() + pnota.sourceFolder, pnota.sourceFile);
         return JournalPeriod{text::valueToText(journal.minimum("DataRegistrazione")),
                              text::valueToText(journal.maximum("DataRegistrazione"))};
     } catch (const paradox::ParadoxError& e) {
@@ -75,8 +78,9 @@ void AcquisitionEngine::AggiornaCampoCambio() {
 
 bool AcquisitionEngine::CliForGestitiInArchivio() const {
     try {
+        const archive::SourceTableLayout& inipxfb = archive::inipxfbSource();
         const paradox::ParadoxTable table =
-            paradox::ParadoxTable::open(m_parameters.workingFolder() + "INITAB\\INIPXFB", "INIPXFB.DB");
+            paradox::ParadoxTable::open(m_parameters.workingFolder() + inipxfb.folder, inipxfb.file);
         const int field = table.fieldIndex("CliForFB");
         if (field < 0)
             return false;
