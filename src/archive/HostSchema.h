@@ -3,7 +3,8 @@
 // (UTENTI, TABQUANDOR, TOLVELOGFUNZ) and in each company archive (TABX with its
 // generator, the window positions STOPOS1, the grid layouts STOASP1 and settings
 // SETGRID). The library never creates them in a real installation; the demo
-// installation and the tests create them from here.
+// installation and the tests create them from here (a company archive through
+// CompanyArchiveBuilder).
 
 #include <QStringList>
 

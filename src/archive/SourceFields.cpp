@@ -36,22 +36,28 @@ int SourceFields::fieldOf(const QString& column) const {
     return -1;
 }
 
-QVariantList SourceFields::storedValues(const paradox::RecordView& record) const {
+namespace {
+
+// A record read in place (RecordView) or copied (Record): both give a field's value by index.
+template <typename SourceRecord>
+QVariantList storedValuesOf(const TableDefinition& archive, const std::vector<int>& fields,
+                            const SourceRecord& record) {
     QVariantList values;
-    values.reserve(qsizetype(m_fields.size()));
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        values << (m_fields[i] < 0 ? QVariant()
-                                   : storedValue(m_archive.columns[i].kind, record.value(m_fields[i])));
+    values.reserve(qsizetype(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+        values << (fields[i] < 0 ? QVariant()
+                                 : storedValue(archive.columns[i].kind, record.value(fields[i])));
     return values;
 }
 
+} // namespace
+
+QVariantList SourceFields::storedValues(const paradox::RecordView& record) const {
+    return storedValuesOf(m_archive, m_fields, record);
+}
+
 QVariantList SourceFields::storedValues(const paradox::Record& record) const {
-    QVariantList values;
-    values.reserve(qsizetype(m_fields.size()));
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        values << (m_fields[i] < 0 ? QVariant()
-                                   : storedValue(m_archive.columns[i].kind, record.value(m_fields[i])));
-    return values;
+    return storedValuesOf(m_archive, m_fields, record);
 }
 
 std::optional<QVariant> paradoxKeyValue(const paradox::Field& field, const QVariant& value) {
