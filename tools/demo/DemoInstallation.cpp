@@ -167,13 +167,7 @@ void createArchive(const QString& path, const DemoCompany& company, const QStrin
 void createAgenda(const QString& path, const std::vector<CompanyBooks>& books) {
     Attachment db;
     db.create(path, {});
-    run(db,
-        {"CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, CF VARCHAR(16), COGNOME VARCHAR(60), "
-         "NOME VARCHAR(60), SESSO VARCHAR(1), DATANASCITA DATE, LUOGONASCITA VARCHAR(60), "
-         "PROVINCIADINASCITA VARCHAR(2))",
-         "CREATE INDEX IDX_AGENDA_CF ON CLIENTI (CF)",
-         "CREATE TABLE CFCODICICATASTALI (CODICECATASTALE VARCHAR(4), COMUNE VARCHAR(60), PROVINCIA "
-         "VARCHAR(2))"});
+    run(db, archive::HostSchema::agendaArchive());
     Transaction tr(db);
     Statement person(tr, "INSERT INTO CLIENTI VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     int code = 0;
