@@ -21,6 +21,10 @@
 #include <array>
 #include <memory>
 
+namespace brivalo::print {
+class PrintLibrary;
+}
+
 namespace brivalo::environment {
 
 class TTabXForm {
@@ -163,6 +167,9 @@ public:
     void AvviaFunzXDll(const QString& libraryFile, const QString& functionName, int argument);
     /// Prints the rows of a data set with a report definition through the print library.
     void LanciaStampaConDll(const QString& title, const QString& reportName, RecordDataSet& dataSet);
+    /// The print library LanciaStampaConDll calls: the print module loaded by name, unless
+    /// another is given (tests).
+    void setPrintLibrary(std::shared_ptr<print::PrintLibrary> library) { m_printLibrary = std::move(library); }
 
 private:
     void createScriptTable();
@@ -191,6 +198,7 @@ private:
     std::unique_ptr<firebird::Transaction> m_userTransaction;
     std::array<std::unique_ptr<firebird::Attachment>, kArchiveCount> m_archives;
     std::array<std::unique_ptr<firebird::Transaction>, kArchiveCount> m_archiveTransactions;
+    std::shared_ptr<print::PrintLibrary> m_printLibrary;
 };
 
 } // namespace brivalo::environment

@@ -370,23 +370,29 @@ void TTabXForm::AvviaFunzXDll(const QString& libraryFile, const QString& functio
 }
 
 void TTabXForm::LanciaStampaConDll(const QString& title, const QString& reportName, RecordDataSet& dataSet) {
+    // SetV changes only entries that exist: the two are created when the store lacks them.
     for (const auto& [name, value] :
          {std::pair{QString("TitoloStampa"), title}, {QString("NomeReport"), reportName}})
         if (!SetV(name, value))
             InserisciTesto("LST", name, value);
-    print::PrintParameters parameters{{"TitoloStampa", GetV("TitoloStampa")},
-                                      {"NomeReport", GetV("NomeReport")}};
-    try {
-        DataSetRows rows(dataSet);
-        const print::PrintResult result =
-            print::createPrintLibrary()->printDataSet(!dataSet.isTable(), rows, parameters);
-        if (result.outcome == print::PrintOutcome::NotAvailable)
-            m_ui->information(print::kPrintingNotAvailable);
-        else if (result.outcome == print::PrintOutcome::Failed)
-            throw std::runtime_error(result.error.toStdString());
-    } catch (const std::exception& e) {
-        m_log.write("stampa " + reportName, QString::fromUtf8(e.what()));
+    const print::PrintParameters parameters{{"TitoloStampa", GetV("TitoloStampa")},
+                                            {"NomeReport", GetV("NomeReport")}};
+    std::shared_ptr<print::PrintLibrary> library = m_printLibrary;
+    if (!library)
+        library = print::createPrintLibrary();
+    DataSetRows rows(dataSet);
+    const print::PrintResult result = library->printDataSet(!dataSet.isTable(), rows, parameters);
+    switch (result.outcome) {
+    case print::PrintOutcome::Printed:
+        break;
+    case print::PrintOutcome::NotAvailable:
+        m_log.write("stampa " + reportName, result.technical);
+        m_ui->warning(result.message);
+        break;
+    case print::PrintOutcome::Failed:
+        m_log.write("stampa " + reportName, result.technical);
         m_ui->error(kPrintLibraryError);
+        break;
     }
 }
 

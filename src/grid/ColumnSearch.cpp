@@ -1,6 +1,9 @@
 #include "grid/ColumnSearch.h"
 
 #include "platform/text/Decimal.h"
+#include "platform/text/HostFormat.h"
+
+#include <QDateTime>
 
 #include <QStringList>
 
@@ -43,7 +46,11 @@ std::optional<SqlCondition> searchCondition(const QString& conjunction, const QS
         return std::nullopt;
     if (fieldClass == FieldClass::Date || fieldClass == FieldClass::DateTime) {
         SqlCondition c{conjunction + "(" + expression + " >= ?)", {request.from}};
-        if (request.to.isValid()) {
+        if (request.to.isValid() && fieldClass == FieldClass::DateTime) {
+            // The whole last day: a time after its midnight is still in the range.
+            c.text += "AND(" + expression + " < ?)";
+            c.parameters << request.to.addDays(1);
+        } else if (request.to.isValid()) {
             c.text += "AND(" + expression + " <= ?)";
             c.parameters << request.to;
         }
@@ -96,6 +103,55 @@ bool textMatches(const QString& fieldText, const SearchRequest& request) {
         return field.startsWith(wanted);
     }
     return false;
+}
+
+namespace {
+
+std::optional<text::Decimal> decimalOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<text::Decimal>())
+        return value.value<text::Decimal>();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return text::Decimal::fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return text::Decimal::fromInt(value.toLongLong());
+    default:
+        return text::Decimal::parse(value.toString().trimmed());
+    }
+}
+
+QDate dateOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return text::textToDate(value.toString().trimmed());
+}
+
+} // namespace
+
+bool recordMatches(const QVariant& value, FieldClass fieldClass, const SearchRequest& request) {
+    if (fieldClass == FieldClass::Date || fieldClass == FieldClass::DateTime) {
+        if (!request.from.isValid())
+            return textMatches(text::valueToText(value), request);
+        const QDate date = dateOf(value);
+        return date.isValid() && date >= request.from && (!request.to.isValid() || date <= request.to);
+    }
+    if (fieldClass == FieldClass::Numeric && request.kind == SearchKind::GreaterOrEqual) {
+        const std::optional<text::Decimal> wanted = text::Decimal::parse(request.text.trimmed());
+        if (wanted) {
+            const std::optional<text::Decimal> have = decimalOf(value);
+            return have && *have >= *wanted;
+        }
+    }
+    return textMatches(text::valueToText(value), request);
 }
 
 } // namespace brivalo::grid

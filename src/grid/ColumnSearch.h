@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <optional>
 
@@ -47,6 +48,10 @@ QString searchOrderLine(const QString& expression, FieldClass fieldClass, const 
 QString searchConjunction(const QStringList& baseSql);
 /// The record filter of in-memory tables: the field's text against the searched text.
 bool textMatches(const QString& fieldText, const SearchRequest& request);
+/// The record filter by the field's type: ">=" compares numbers as numbers and dates as
+/// dates (text that is not a number or a date compares as text); a date field is kept
+/// between the from-date and the optional to-date (a date-time up to the end of that day).
+bool recordMatches(const QVariant& value, FieldClass fieldClass, const SearchRequest& request);
 /// A text with the LIKE metacharacters escaped for ESCAPE '\'.
 QString escapeLike(const QString& text);
 

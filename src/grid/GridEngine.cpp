@@ -465,12 +465,13 @@ void GridEngine::search(const SearchRequest& request) {
         case GridDataSet::Kind::Memory: {
             auto* memory = static_cast<MemoryDataSet*>(m_dataSet.data());
             memtable::MemTable& table = memory->table();
-            if (request.text.isEmpty()) {
+            if (!request.searchesSomething(target.fieldClass)) {
                 table.clearFilter();
             } else {
                 const int field = table.fieldIndex(target.field);
-                table.setFilter([field, request](const memtable::MemTable::RecordView& record) {
-                    return textMatches(text::valueToText(record.value(field)), request);
+                const FieldClass fieldClass = target.fieldClass;
+                table.setFilter([field, fieldClass, request](const memtable::MemTable::RecordView& record) {
+                    return recordMatches(record.value(field), fieldClass, request);
                 });
                 if (request.ordering != SearchOrdering::None)
                     table.sortOn(target.field,
@@ -590,14 +591,70 @@ void GridEngine::print() {
     request.situation = Situazione();
     request.user = m_utente;
     request.tableName = m_nomeTabella;
-    if (auto* query = qobject_cast<ArchiveQuery*>(m_dataSet.data()))
+    if (auto* query = qobject_cast<ArchiveQuery*>(m_dataSet.data())) {
         request.sql = query->executedSql();
+        request.parameters = query->parameters();
+    }
+    // What the grid shows, as it shows it: the stored layout may be under another
+    // situation code (positions not kept) or not written at all.
+    for (const GridColumn& c : m_columns.all())
+        if (c.visible)
+            request.columns.push_back({c.name, c.caption, c.width});
     request.binDir = m_binDir;
     request.settingsDatabase = settingsDatabase();
     if (m_printHandler)
         m_printHandler(request);
     else
         m_ui->information(texts::kNotAvailableYet);
+}
+
+void GridEngine::searchAllFields(const QString& text) {
+    emit OnInizioRicerca();
+    saveLayout();
+    auto* query = qobject_cast<ArchiveQuery*>(m_dataSet.data());
+    if (!query || !isOpen())
+        return;
+    // Every field the archive describes (its origin), containing the text; the text is a
+    // bound value, once per field.
+    QStringList lines{searchConjunction({m_sqlIniziale.join(' ')}) + "("};
+    QVariantList parameters;
+    for (const GridField& field : m_dataSet->fields()) {
+        if (field.origin.isEmpty())
+            continue;
+        lines << (parameters.isEmpty() ? "(" : "OR(") + field.origin + " CONTAINING ?)";
+        parameters << text.toUpper();
+    }
+    if (parameters.isEmpty())
+        return;
+    lines << ")";
+    m_searchClause.reset();
+    try {
+        reopenQuery(m_sqlIniziale + lines, parameters);
+    } catch (const std::exception& e) {
+        reportFailure("ricerca generica nella griglia", e);
+    }
+}
+
+void GridEngine::resetLayout() {
+    if (!m_dataSet)
+        return;
+    try {
+        if (LayoutStore* store = layoutStore())
+            store->remove(layoutKey());
+    } catch (const firebird::Error& e) {
+        reportFailure("ripristino aspetto griglia", e);
+        return;
+    }
+    // Only the grid's layout goes: the window's saved position (which may share the key of
+    // the search dialog's row) stays.
+    m_sort = {};
+    m_searchTarget.reset();
+    if (isOpen()) {
+        dropSearch();
+        applyStoredLayout(true);
+    }
+    saveLayout();
+    emit titleColoursChanged();
 }
 
 void GridEngine::openQueryTool() {

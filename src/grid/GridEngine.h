@@ -21,6 +21,7 @@
 #include "grid/ColumnSearch.h"
 #include "grid/GridColumns.h"
 #include "grid/GridDataSet.h"
+#include "grid/GridReportDefinition.h"
 #include "grid/GridSettings.h"
 #include "grid/GridSort.h"
 
@@ -55,6 +56,10 @@ struct GridPrintRequest {
     int user = 0;
     QString tableName;
     QString sql;
+    /// Values of the SQL's "?" markers (a search's values).
+    QVariantList parameters;
+    /// The columns the grid shows, in its order (hidden ones left out).
+    std::vector<GridPrintColumn> columns;
     QString binDir;
     firebird::Attachment* settingsDatabase = nullptr;
 };
@@ -80,6 +85,7 @@ public:
     void setUserInterface(ui::UserInterface& ui) { m_ui = &ui; }
     ui::UserInterface& userInterface() const { return *m_ui; }
     void setTechnicalLog(const environment::TechnicalLog* log) { m_log = log; }
+    const environment::TechnicalLog* technicalLog() const { return m_log; }
 
     // ---- published properties ---------------------------------------------------------
     QStringList SQLIniziale() const { return m_sqlIniziale; }
@@ -166,6 +172,9 @@ public:
     void endSearch(bool cancelled);
     /// "Annulla ricerca" (F6).
     void cancelSearch();
+    /// The generic search ("Generica", query mode): rows where any field with an origin
+    /// contains the text (upper-cased); the search clause is dropped.
+    void searchAllFields(const QString& text);
 
     // ---- colours -----------------------------------------------------------------------
     /// The title colour of a column (invalid for the default).
@@ -183,6 +192,11 @@ public:
     void openQueryTool();
     /// "Personalizza Griglia": saves the layout, runs the layout dialog, reloads the layout.
     void customizeLayout();
+    /// "Aspetto Base": deletes the grid's stored layout (nothing else), reopens the data set
+    /// without the search and stores the design layout it shows.
+    void resetLayout();
+    /// The database of the layout and position tables (the settings database, else the data set's).
+    firebird::Attachment* layoutDatabase() const { return settingsDatabase(); }
     /// The table the query tool works on: the table name, or the first quoted name after FROM.
     QString queryToolTable() const;
 

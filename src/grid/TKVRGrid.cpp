@@ -1,7 +1,13 @@
 #include "grid/TKVRGrid.h"
 
 #include "forms_common/WindowSession.h"
+#include "environment/HostSettings.h"
+#include "grid/SearchDialogStore.h"
+#include "grid/TAvKVRGrForm.h"
+#include "grid/TPKVRGridForm.h"
 #include "grid/TRKVRGridForm.h"
+#include "grid/TStKVRGridForm.h"
+#include "platform/print/PrintLibrary.h"
 #include "platform/ui/QtUserInterface.h"
 
 #include <QApplication>
@@ -31,6 +37,8 @@ TKVRGrid::TKVRGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRGrid::applyColumns);
     connect(&m_engine, &GridEngine::columnRequested, this, &TKVRGrid::selectColumn);
     connect(&m_engine, &GridEngine::titleColoursChanged, this, &TKVRGrid::applySelectedRecordColour);
+    m_engine.setPrintHandler([this](const GridPrintRequest& request) { openPrintDialog(request); });
+    m_engine.setLayoutDialogHandler([this] { openLayoutDialog(); });
     createActions();
 }
 
@@ -135,14 +143,77 @@ void TKVRGrid::searchCurrentColumn() {
     const std::optional<SearchTarget> target = m_engine.beginSearch(std::max(0, currentColumn()));
     if (!target)
         return;
-    TRKVRGridForm dialog(*target, m_engine.settings().searchAsYouType, m_engine.lastSearch(), this);
+    // The dialog opens where it was left, with the options chosen last time.
+    std::optional<SearchDialogStore> store;
+    if (firebird::Attachment* db = m_engine.layoutDatabase())
+        store.emplace(*db, m_engine.TabellaPosizioneFinestre(), m_engine.technicalLog());
+    const std::optional<SearchDialogPlacement> saved =
+        store ? store->read(m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente()) : std::nullopt;
+    SearchRequest previous = m_engine.lastSearch();
+    if (saved) {
+        previous.kind = saved->kind;
+        previous.upper = saved->upper;
+        previous.ordering = saved->ordering;
+    }
+    TRKVRGridForm dialog(*target, m_engine.settings().searchAsYouType, previous, this);
+    dialog.setFont(font());
+    dialog.setGenericEnabled(m_engine.TipoTabella() == int(GridDataSet::Kind::Query));
+    dialog.place(saved ? std::optional<QPoint>(saved->position) : std::nullopt);
     m_searchDialog = &dialog;
     connect(&dialog, &TRKVRGridForm::searchRequested, this,
             [this](const SearchRequest& r) { m_engine.search(r); });
+    connect(&dialog, &TRKVRGridForm::genericSearchRequested, this,
+            [this](const QString& text) { m_engine.searchAllFields(text); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_searchDialog = nullptr;
+    if (store) {
+        const SearchRequest chosen = dialog.request();
+        store->save(m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente(),
+                    {dialog.pos(), chosen.kind, chosen.upper, chosen.ordering});
+    }
     m_engine.endSearch(!accepted);
     selectColumn(target->column);
+}
+
+void TKVRGrid::openPrintDialog(const GridPrintRequest& request) {
+    std::unique_ptr<print::PrintLibrary> library =
+        m_printLibraryFactory ? m_printLibraryFactory() : print::createPrintLibrary();
+    TKVRGridStampa job(request, *library, m_engine.userInterface(),
+                       environment::HostSettings::fromApplication().hostFolder);
+    job.setTechnicalLog(m_engine.technicalLog());
+    TStKVRGridForm dialog(job, this);
+    dialog.setFont(font());
+    m_printDialog = &dialog;
+    dialog.exec();
+    m_printDialog = nullptr;
+}
+
+void TKVRGrid::openLayoutDialog() {
+    firebird::Attachment* db = m_engine.layoutDatabase();
+    if (!db)
+        return;
+    TPKVRGridForm dialog(*db, m_engine.TabellaAspettoGriglia(),
+                         {m_engine.CodiceProgetto(), m_engine.layoutSituation(), m_engine.Utente()},
+                         m_engine.userInterface(), this);
+    dialog.setWindowTitle("Personalizzazione Griglia");
+    QFont small = font();
+    if (small.pointSizeF() > 10)
+        small.setPointSizeF(10);
+    dialog.setFont(small);
+    dialog.setAspettoBaseHandler([this, &dialog] { resetToDesignLayout(dialog); });
+    m_layoutDialog = &dialog;
+    dialog.exec();
+    m_layoutDialog = nullptr;
+}
+
+void TKVRGrid::resetToDesignLayout(TPKVRGridForm& dialog) {
+    TAvKVRGrForm warning(&dialog);
+    warning.setFont(dialog.font());
+    if (warning.exec() != QDialog::Accepted)
+        return;
+    dialog.discardEdits();
+    m_engine.resetLayout();
+    dialog.loadList();
 }
 
 void TKVRGrid::halveCurrentColumn() {

@@ -4,7 +4,8 @@
 //  - a double click on a column title sorts on it (Ctrl held: on several columns);
 //  - F5 opens the search on the current column (TRKVRGridForm), F6 cancels the search,
 //    F8 opens the query tool, F9 halves the current column; Ctrl+End reads to the last row;
-//  - the popup menu offers the same and "Personalizza Griglia" and "Stampa";
+//  - the popup menu offers the same and "Personalizza Griglia" (TPKVRGridForm) and "Stampa"
+//    (TStKVRGridForm, printing through the print library);
 //  - moving and resizing columns changes the layout, saved when the window closes.
 // The menu's entries are actions named for scripts (MenuRicercaCampoCorrente, MenuAnnullaRicerca,
 // MenuQuery, MenuDimezzaLarghezzaColonna, MenuPersonalizzaGriglia, MenuStampa). The grid is read-only. Its
@@ -13,11 +14,14 @@
 
 #include "grid/GridEngine.h"
 #include "grid/GridModel.h"
+#include "grid/TPKVRGridForm.h"
 #include "grid/TRKVRGridForm.h"
+#include "grid/TStKVRGridForm.h"
 
 #include <QKeySequence>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -28,6 +32,9 @@ class QtUserInterface;
 }
 namespace brivalo::forms {
 class WindowSession;
+}
+namespace brivalo::print {
+class PrintLibrary;
 }
 
 namespace brivalo::grid {
@@ -58,6 +65,13 @@ public:
     int currentColumn() const;
     /// The search dialog while it is open (tests and the host drive it).
     TRKVRGridForm* searchDialog() const { return m_searchDialog; }
+    /// The print dialog and the layout dialog while they are open.
+    TStKVRGridForm* printDialog() const { return m_printDialog; }
+    TPKVRGridForm* layoutDialog() const { return m_layoutDialog; }
+
+    using PrintLibraryFactory = std::function<std::unique_ptr<print::PrintLibrary>()>;
+    /// The print library of "Stampa": the print module loaded by name, unless another is given (tests).
+    void setPrintLibraryFactory(PrintLibraryFactory factory) { m_printLibraryFactory = std::move(factory); }
 
     /// "Ricerca su campo Corrente" (F5); returns when the dialog closes.
     void searchCurrentColumn();
@@ -84,6 +98,12 @@ private:
     void sectionResized(int logical, int oldSize, int newSize);
     void selectColumn(int column);
     void applySelectedRecordColour();
+    /// "Stampa": the print dialog over a print job of the request (the grid's default print handler).
+    void openPrintDialog(const GridPrintRequest& request);
+    /// "Personalizza Griglia": the layout dialog (the grid's default layout dialog handler).
+    void openLayoutDialog();
+    /// "Aspetto Base" of the layout dialog: the warning, then the reset.
+    void resetToDesignLayout(TPKVRGridForm& dialog);
 
     std::unique_ptr<ui::QtUserInterface> m_ownUi;
     GridEngine m_engine;
@@ -97,6 +117,9 @@ private:
     QAction* m_customize = nullptr;
     QAction* m_print = nullptr;
     QPointer<TRKVRGridForm> m_searchDialog;
+    QPointer<TStKVRGridForm> m_printDialog;
+    QPointer<TPKVRGridForm> m_layoutDialog;
+    PrintLibraryFactory m_printLibraryFactory;
     Qt::KeyboardModifiers m_titleClickModifiers;
     bool m_applying = false;
     bool m_closeHooked = false;

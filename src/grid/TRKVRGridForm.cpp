@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brivalo::grid {
@@ -80,15 +82,17 @@ TRKVRGridForm::TRKVRGridForm(const SearchTarget& target, bool searchAsYouType, c
     m_upper->setChecked(target.fieldClass != FieldClass::Blob && previous.upper);
     layout->addWidget(m_upper);
 
-    auto* orderBox = new QGroupBox(" Tipo ordinamento ", this);
-    orderBox->setObjectName("RadioTipoOrdinamento");
-    m_orderings = radioGroup(orderBox, "RadioTipoOrdinamento", {"No", "Cresc.", "Decres."}, 1);
-    layout->addWidget(orderBox);
+    m_orderBox = new QGroupBox(" Tipo ordinamento ", this);
+    m_orderBox->setObjectName("RadioTipoOrdinamento");
+    m_orderings = radioGroup(m_orderBox, "RadioTipoOrdinamento", {"No", "Cresc.", "Decres."},
+                             std::clamp(int(previous.ordering), 0, 2));
+    layout->addWidget(m_orderBox);
 
     auto* buttons = new QHBoxLayout;
     m_generic = new QCheckBox("Generica", this);
     m_generic->setObjectName("CheckGenerica");
-    m_generic->setEnabled(false); // the search over every column comes with the full search dialog
+    m_generic->setEnabled(false); // enabled by the grid in query mode
+    connect(m_generic, &QCheckBox::toggled, this, &TRKVRGridForm::genericToggled);
     m_plus = new QPushButton("+", this);
     m_plus->setObjectName("ButtonPiu");
     m_plus->setAutoDefault(false);
@@ -96,6 +100,7 @@ TRKVRGridForm::TRKVRGridForm(const SearchTarget& target, bool searchAsYouType, c
     m_run->setObjectName("ButtonEsegui");
     m_run->setEnabled(false);
     m_run->setAutoDefault(false);
+    connect(m_run, &QPushButton::clicked, this, &TRKVRGridForm::ButtonEseguiClick);
     buttons->addWidget(m_generic);
     buttons->addWidget(m_plus);
     buttons->addWidget(m_run);
@@ -141,7 +146,52 @@ void TRKVRGridForm::textEdited(const QString& text) {
     scheduleSearch();
 }
 
+void TRKVRGridForm::setGenericEnabled(bool enabled) {
+    m_generic->setEnabled(enabled);
+    if (!enabled)
+        m_generic->setChecked(false);
+}
+
+bool TRKVRGridForm::isGeneric() const {
+    return m_generic->isChecked();
+}
+
+void TRKVRGridForm::genericToggled(bool on) {
+    const bool date = m_target.fieldClass == FieldClass::Date || m_target.fieldClass == FieldClass::DateTime;
+    setWindowTitle(on ? QString("Ricerca su TUTTI i campi") : m_target.title);
+    m_label->setText(on || !date ? QString("Stringa di ricerca") : QString("Inserisci una data compresa tra:"));
+    m_text->setVisible(on || !date);
+    m_from->setVisible(!on && date);
+    m_to->setVisible(!on && date);
+    m_toLabel->setVisible(!on && date);
+    m_kindBox->setVisible(!on && !date);
+    m_kindBox->setEnabled(!on);
+    m_upper->setEnabled(!on);
+    m_orderBox->setEnabled(!on);
+    m_plus->setEnabled(!on);
+    m_run->setEnabled(on);
+    m_timer.stop();
+    (on || !date ? static_cast<QWidget*>(m_text) : m_from)->setFocus();
+}
+
+void TRKVRGridForm::ButtonEseguiClick() {
+    if (isGeneric())
+        emit genericSearchRequested(m_text->text());
+}
+
+void TRKVRGridForm::place(const std::optional<QPoint>& position) {
+    if (position) {
+        move(*position);
+        return;
+    }
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
 void TRKVRGridForm::scheduleSearch() {
+    if (isGeneric())
+        return; // the search over every column runs on "Esegui"
     if (m_searchAsYouType)
         m_timer.start();
     else
@@ -165,7 +215,12 @@ SearchRequest TRKVRGridForm::request() const {
 }
 
 void TRKVRGridForm::confirm() {
-    searchNow();
+    if (isGeneric()) {
+        m_timer.stop();
+        ButtonEseguiClick();
+    } else {
+        searchNow();
+    }
     accept();
 }
 

@@ -3,14 +3,17 @@
 // a date range for date fields), the kind of search, upper case and the ordering. Every
 // change of the text searches at once, or one second after the last change when
 // search-as-you-type is on; "+" searches now; Enter searches and closes; Escape closes
-// and cancels the search. A typed apostrophe becomes the acute accent "´", as stored
-// texts have it.
+// and cancels the search. A typed or pasted apostrophe becomes the acute accent "´", as
+// stored texts have it. Where the grid allows it (query mode), "Generica" turns the dialog
+// into a search over every column: only the text stays, and "Esegui" (or Enter) runs it.
 
 #include "grid/ColumnSearch.h"
 #include "grid/GridEngine.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QTimer>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,6 +38,13 @@ public:
 
     /// What the controls ask for now.
     SearchRequest request() const;
+    /// Enables "Generica" (query mode only).
+    void setGenericEnabled(bool enabled);
+    bool isGeneric() const;
+    /// "Esegui": the search over every column.
+    void ButtonEseguiClick();
+    /// Places the dialog where it was last time, or centres it on the screen.
+    void place(const std::optional<QPoint>& position);
     bool searchAsYouType() const { return m_searchAsYouType; }
     bool isSearchPending() const { return m_timer.isActive(); }
     /// Enter: searches now and closes, keeping the search.
@@ -44,12 +54,14 @@ public:
 
 signals:
     void searchRequested(const brivalo::grid::SearchRequest& request);
+    void genericSearchRequested(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void textEdited(const QString& text);
+    void genericToggled(bool on);
     void scheduleSearch();
     void searchNow();
 
@@ -65,6 +77,7 @@ private:
     QLabel* m_toLabel = nullptr;
     forms::TEditData* m_from = nullptr;
     forms::TEditData* m_to = nullptr;
+    QGroupBox* m_orderBox = nullptr;
     QCheckBox* m_generic = nullptr;
     QPushButton* m_plus = nullptr;
     QPushButton* m_run = nullptr;

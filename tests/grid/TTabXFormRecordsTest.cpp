@@ -5,10 +5,15 @@
 #include "environment/TTabXForm.h"
 #include "grid/ArchiveQuery.h"
 #include "platform/firebird/Statement.h"
+#include "grid/GridReportDefinition.h"
 #include "platform/print/PrintLibrary.h"
+#include "platform/print/PrintTexts.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
+#include "support/PdfText.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLibrary>
 #include <gtest/gtest.h>
 
@@ -223,13 +228,51 @@ TEST_F(RecordHelpersTest, LeavingAnEditAsksWhetherToSaveAndRefreshOnRequestToo) 
     EXPECT_EQ(ui.texts(), QStringList({records::kConfirmSave, records::kSaveBeforeRefresh}));
 }
 
-TEST_F(RecordHelpersTest, PrintingSaysItIsNotAvailableYet) {
-    fill(1);
+TEST_F(RecordHelpersTest, PrintingGoesThroughThePrintLibraryAndTellsWhyItCannot) {
+    fill(3);
     query->open();
-    env->LanciaStampaConDll("Elenco articoli", "Articoli.LST", *query);
-    EXPECT_EQ(ui.texts(), QStringList({print::kPrintingNotAvailable}));
+    // The entries do not exist before the first print: they are created, then set.
+    ASSERT_EQ(env->store().find("TitoloStampa"), nullptr);
+
+    const QString report = fixture.dir().file("Articoli.LST");
+    QFile definition(report);
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    grid::GridPrintOptions options;
+    options.heading1 = "Elenco degli articoli";
+    definition.write(grid::gridReportDefinition(
+                         grid::chooseColumns({{"CODICE", "Codice", 100}, {"DESCRIZIONE", "Descrizione", 300}}, options),
+                         options)
+                         .serialize());
+    definition.close();
+    brivalo::testing::TempDir pdfs;
+    qApp->setProperty("brivalo.printFolder", pdfs.path());
+    env->setPrintLibrary(std::make_shared<print::ModulePrintLibrary>(QStringList{BRIVALO_VRCB_MODULE}));
+    env->LanciaStampaConDll("Elenco articoli", report, *query);
+    qApp->setProperty("brivalo.printFolder", QVariant());
+    EXPECT_TRUE(ui.shown().empty()) << ui.texts().join("|").toStdString();
     EXPECT_EQ(env->GetV("TitoloStampa"), "Elenco articoli");
-    EXPECT_EQ(env->GetV("NomeReport"), "Articoli.LST");
+    EXPECT_EQ(env->GetV("NomeReport"), report);
+    const QString text = brivalo::testing::pdfText(pdfs.file("Elenco articoli.pdf"));
+    EXPECT_TRUE(text.contains("Elenco degli articoli"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(text.contains(QString("ARTICOLO %1").arg(i))) << text.toStdString();
+
+    const struct {
+        const char* module;
+        ui::MessageKind kind;
+        QString text;
+    } failures[] = {
+        {"/nessuna/cartella/VrCb", ui::MessageKind::Warning, print::texts::kModuleMissing},
+        {FAKE_FAILING_MODULE, ui::MessageKind::Error, records::kPrintLibraryError},
+    };
+    for (const auto& f : failures) {
+        ui.clear();
+        env->setPrintLibrary(std::make_shared<print::ModulePrintLibrary>(QStringList{f.module}));
+        env->LanciaStampaConDll("Elenco articoli", "Articoli.LST", *query);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].kind, f.kind);
+        EXPECT_EQ(ui.shown()[0].text, f.text);
+    }
 }
 
 TEST_F(RecordHelpersTest, FunctionsOfOtherLibrariesAreCalledAndFailuresAreSilent) {

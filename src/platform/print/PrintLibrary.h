@@ -1,9 +1,12 @@
 #pragma once
 // The suite's print library as the windows call it: the rows of a data set printed with
 // a report definition, the grid's print parameter block, and the pages of the list
-// prints. Every call goes through this interface; createPrintLibrary() gives the
-// implementation of this version, which prints nothing and answers that printing is not
-// available yet (the caller tells the user).
+// prints. The library is a separate module, "VrCb" (VrCbInterface.h), loaded by name for
+// each call, called and unloaded again; ModulePrintLibrary does exactly that.
+//
+// A module that cannot be found, or that lacks the entry point, prints nothing: the
+// result says so with a message for the user. A failure inside the module comes back as
+// Failed with its cause; each caller wraps it in its own message.
 
 #include <QMap>
 #include <QString>
@@ -13,10 +16,7 @@
 
 namespace brivalo::print {
 
-/// The message for the user when printing is not available.
-inline constexpr const char* kPrintingNotAvailable = "La stampa non è ancora disponibile in questa versione.";
-
-/// Rows handed to the print library.
+/// Rows handed to the print library: field names and values as the window shows them.
 class PrintRows {
 public:
     virtual ~PrintRows() = default;
@@ -27,18 +27,22 @@ public:
 };
 
 /// Values the callers hand over through the environment's parameter store
-/// ("TitoloStampa", "NomeReport", "CampoVariazioniSaltoPagina", "Intero1").
+/// ("TitoloStampa", "NomeReport", "CampoVariazioniSaltoPagina", "Intero1", ...).
 using PrintParameters = QMap<QString, QString>;
 
 enum class PrintOutcome {
-    Printed,
-    NotAvailable, // this version has no print library: nothing was printed
-    Failed,       // the library failed; the error text says why
+    Printed,      // the module ran and returned
+    NotAvailable, // no module, or no such entry point: nothing was printed
+    Failed,       // the module failed inside; message says why
 };
 
 struct PrintResult {
-    PrintOutcome outcome = PrintOutcome::NotAvailable;
-    QString error;
+    PrintOutcome outcome = PrintOutcome::Printed;
+    /// NotAvailable: the message for the user (why printing is not available).
+    /// Failed: the cause the module gave.
+    QString message;
+    /// The technical cause, for the log.
+    QString technical;
 };
 
 class PrintLibrary {
@@ -49,16 +53,28 @@ public:
     /// "ShowVrCb11UniFormD": the parameter block of the grid print ("<KVRForm>...</KVRForm>").
     virtual PrintResult printParameterBlock(int user, const QString& block) = 0;
     /// "ShowVRCb11VTMemFormD": the page table (NUMEROPAGINA, TITOLO) and the page contents.
-    virtual PrintResult printPages(PrintRows& pages, PrintRows& contents,
-                                   const PrintParameters& parameters) = 0;
+    virtual PrintResult printPages(PrintRows& pages, PrintRows& contents, const PrintParameters& parameters) = 0;
 };
 
-/// The print library of this version: prints nothing, answers NotAvailable.
-class UnavailablePrintLibrary : public PrintLibrary {
+/// The print module loaded on demand. Each call tries the candidate files in order
+/// (names as QLibrary takes them: the platform's prefix and suffix are added), looks up
+/// the entry point, calls it and unloads the module.
+class ModulePrintLibrary : public PrintLibrary {
 public:
-    PrintResult printDataSet(bool, PrintRows&, const PrintParameters&) override { return {}; }
-    PrintResult printParameterBlock(int, const QString&) override { return {}; }
-    PrintResult printPages(PrintRows&, PrintRows&, const PrintParameters&) override { return {}; }
+    explicit ModulePrintLibrary(QStringList candidates = defaultCandidates());
+
+    /// "VrCb" in the application's folder, then in the folder of the module holding this
+    /// code (the library beside which the print module is installed), then by name alone
+    /// through the system's search, then "VrCb.dll" by name.
+    static QStringList defaultCandidates();
+    const QStringList& candidates() const { return m_candidates; }
+
+    PrintResult printDataSet(bool fromQuery, PrintRows& rows, const PrintParameters& parameters) override;
+    PrintResult printParameterBlock(int user, const QString& block) override;
+    PrintResult printPages(PrintRows& pages, PrintRows& contents, const PrintParameters& parameters) override;
+
+private:
+    QStringList m_candidates;
 };
 
 /// The print library the windows use.

@@ -1,0 +1,35 @@
+#pragma once
+// The expressions of a report definition's texts: string literals between double (or
+// single) quotes, field names of the report's data, the functions Page$() (the page
+// number), TotalPages$() (the page count) and Chr$(n) (the character of code n), and
+// numbers, joined with "+". A quote inside a literal is written by closing the literal
+// and adding Chr$(34): "Ditta "+Chr$(34)+"Rossi"+Chr$(34).
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace brivalo::print {
+
+/// An expression that cannot be read, or that names a field the data do not have.
+class ExpressionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ExpressionContext {
+    /// The value of a field of the current record as text; nothing when there is no such field.
+    std::function<std::optional<QString>(const QString& field)> field;
+    int page = 1;
+    int totalPages = 1;
+};
+
+/// The text an expression gives. Throws ExpressionError.
+QString evaluate(const QString& expression, const ExpressionContext& context);
+
+/// The expression of a literal text: between double quotes, a quote written as Chr$(34),
+/// control characters (line breaks, tabs) as blanks.
+QString literalExpression(const QString& text);
+
+} // namespace brivalo::print
