@@ -86,6 +86,7 @@ TStKVRGridForm::TStKVRGridForm(TKVRGridStampa& job, QWidget* parent) : QDialog(p
     auto* forceNote = new QLabel(
         "(verrà utilizzato tutto lo spazio disponibile in stampa, troncando l'ultima colonna)", this);
     forceNote->setObjectName("LabelForzaUltimaColonna");
+    forceNote->setWordWrap(true);
 
     auto* preview = new QPushButton("Anteprima", this);
     preview->setObjectName("ButtonAnteprima");

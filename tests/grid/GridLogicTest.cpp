@@ -211,9 +211,13 @@ TEST(SearchConditions, DatesNumbersAndEmptyTexts) {
     ASSERT_TRUE(from);
     EXPECT_EQ(from->text, "WHERE(E >= ?)");
     request.to = QDate(2024, 12, 31);
-    auto range = searchCondition("WHERE", "E", FieldClass::DateTime, request);
+    auto range = searchCondition("WHERE", "E", FieldClass::Date, request);
     EXPECT_EQ(range->text, "WHERE(E >= ?)AND(E <= ?)");
     EXPECT_EQ(range->parameters, QVariantList({QDate(2024, 1, 1), QDate(2024, 12, 31)}));
+    // A date-time range keeps the whole last day: it ends before the day after.
+    auto timed = searchCondition("WHERE", "E", FieldClass::DateTime, request);
+    EXPECT_EQ(timed->text, "WHERE(E >= ?)AND(E < ?)");
+    EXPECT_EQ(timed->parameters, QVariantList({QDate(2024, 1, 1), QDate(2025, 1, 1)}));
 
     EXPECT_EQ(searchConjunction({"SELECT * FROM T", "where A=1"}), "AND");
     EXPECT_EQ(searchConjunction({"SELECT * FROM T"}), "WHERE");
