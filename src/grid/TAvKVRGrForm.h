@@ -7,6 +7,7 @@
 namespace brivalo::grid {
 
 class TAvKVRGrForm : public QDialog {
+    Q_OBJECT
 public:
     static constexpr const char* kText =
         "ATTENZIONE CON QUESTA OPERAZIONE SI PERDONO TUTTE LE PERSONALIZZAZIONI DELL'ASPETTO DELLA GRIGLIA.\n"

@@ -9,6 +9,7 @@
 #include "grid/TRKVRGridForm.h"
 #include "platform/ui/ScriptedUserInterface.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,10 +169,20 @@ TEST_F(TKVRGridTest, PopupMenuHasTheItemsInOrderAndLaterOnesSaySo) {
     EXPECT_FALSE(actions[2]->isVisible());
     EXPECT_TRUE(actions[6]->isVisible());
     EXPECT_TRUE(actions[6]->isEnabled());
-    actions[5]->trigger();
-    actions[6]->trigger();
+    // "Personalizza Griglia" and "Stampa" open their dialogs; the query tool comes later.
+    for (int item : {5, 6}) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->objectName();
+            dialog->close();
+        });
+        actions[item]->trigger();
+        EXPECT_EQ(opened, item == 5 ? "TPKVRGridForm" : "TStKVRGridForm");
+    }
     QTest::keyClick(grid, Qt::Key_F8);
-    EXPECT_EQ(ui.texts(), QStringList(3, texts::kNotAvailableYet));
+    EXPECT_EQ(ui.texts(), QStringList({texts::kNotAvailableYet}));
 
     grid->setCurrentIndex(grid->model()->index(0, column("RAGSOC")));
     const int width = grid->columnWidth(column("RAGSOC"));
