@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
+  poppler-utils
   clang-format
 )
 

@@ -10,12 +10,22 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 echo
 echo "== Giro delle finestre (brivalo-host --script) =="
 "$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --script "$HERE/demo/tour.script"
+# The numbered scripts work as user 1, whose company is D001: what they print goes to
+# export/D001 as PDF files.
+EXPORT="$DEMO/export/D001"
 for extra in "$HERE"/demo/[0-9]*.script; do
   [ -e "$extra" ] || continue
   echo
   echo "== $(basename "$extra" .script) =="
-  "$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --script "$extra"
+  "$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --print-folder "$EXPORT" --script "$extra"
 done
+if compgen -G "$DEMO/export/*/*.pdf" > /dev/null; then
+  echo
+  echo "Stampe in PDF:"
+  for pdf in "$DEMO"/export/*/*.pdf; do
+    echo "  $pdf"
+  done
+fi
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"

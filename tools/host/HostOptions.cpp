@@ -31,7 +31,9 @@ QString HostOptions::usage() {
            "  --slot N          window slot passed to the entry point (default 1)\n"
            "  --script FILE     run a script on the offscreen platform\n"
            "  --timeout S       end a script after S seconds without progress (default 60, 0 = never)\n"
-           "  --define N=V      make ${N} stand for V in the script\n";
+           "  --define N=V      make ${N} stand for V in the script\n"
+           "  --print-folder DIR  write prints there as PDF files instead of showing the preview\n"
+           "                    (scripts: default HOME/Stampe)\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QString* error,
@@ -47,7 +49,8 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
     const QCommandLineOption script("script", "script", "FILE");
     const QCommandLineOption timeout("timeout", "timeout", "S");
     const QCommandLineOption define("define", "define", "NAME=VALUE");
-    parser.addOptions({help, home, library, user, slot, script, timeout, define});
+    const QCommandLineOption printFolder("print-folder", "print folder", "DIR");
+    parser.addOptions({help, home, library, user, slot, script, timeout, define, printFolder});
     parser.addPositionalArgument("EXPORT", "entry point");
 
     if (!parser.parse(arguments)) {
@@ -69,6 +72,8 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& arguments, QStr
         }
         options.home = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
     }
+    if (parser.isSet(printFolder))
+        options.printFolder = QDir::cleanPath(QFileInfo(parser.value(printFolder)).absoluteFilePath());
     if (parser.isSet(library))
         options.libraryPath = QFileInfo(parser.value(library)).absoluteFilePath();
     for (const auto& [option, target] : {std::pair{&user, &options.user}, std::pair{&slot, &options.slot}}) {

@@ -2,6 +2,7 @@
 // The command line of brivalo-host:
 //   brivalo-host [--home DIR] [--library PATH] [--user N] [--slot N] [EXPORT]
 //   brivalo-host [--home DIR] [--library PATH] --script FILE [--timeout S] [--define NAME=VALUE ...]
+//   [--print-folder DIR] in any mode: prints are written there as PDF files instead of previewed
 
 #include <QMap>
 #include <QString>
@@ -22,6 +23,8 @@ struct HostOptions {
     QString scriptPath;      // Script mode
     int timeoutSeconds = 60; // Script mode watchdog; 0 turns it off
     QMap<QString, QString> defines;
+    /// Where prints go as PDF files (absolute); empty: the preview, or in script mode home + "/Stampe".
+    QString printFolder;
 
     /// Parses the arguments (the program name first). On failure returns nothing and puts
     /// the reason into *error; "--help" gives nothing with the usage text in *error.

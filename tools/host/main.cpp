@@ -143,6 +143,13 @@ int main(int argc, char** argv) {
     const QString hostFolder = options->home.isEmpty() ? QApplication::applicationDirPath() : options->home;
     if (!options->home.isEmpty())
         app.setProperty("brivalo.hostFolder", QDir::toNativeSeparators(options->home));
+    // Prints become PDF files in this folder instead of a preview nobody could close: always
+    // in script mode, and whenever the folder is given.
+    QString printFolder = options->printFolder;
+    if (printFolder.isEmpty() && options->mode == HostOptions::Mode::Script)
+        printFolder = QDir(hostFolder).absoluteFilePath("Stampe");
+    if (!printFolder.isEmpty())
+        app.setProperty("brivalo.printFolder", QDir::toNativeSeparators(printFolder));
 
     Transcript transcript;
     DialogMonitor monitor(transcript);
