@@ -169,7 +169,9 @@ public:
     void LanciaStampaConDll(const QString& title, const QString& reportName, RecordDataSet& dataSet);
     /// The print library LanciaStampaConDll calls: the print module loaded by name, unless
     /// another is given (tests).
-    void setPrintLibrary(std::shared_ptr<print::PrintLibrary> library) { m_printLibrary = std::move(library); }
+    void setPrintLibrary(std::shared_ptr<print::PrintLibrary> library) {
+        m_printLibrary = std::move(library);
+    }
 
 private:
     void createScriptTable();

@@ -25,13 +25,20 @@ struct Geometry {
     const char* titleAlign; // the column titles
 };
 
-constexpr Geometry kPortrait{"210000", "296900", "(0,0,195000,257600)", "195000", "257600", "194900", "125300",
-                             "282500", "1", "2", "-27934", "-13081", "-29119", "1"};
-constexpr Geometry kLandscape{"296900", "210000", "(0,0,282600,173200)", "282600", "173200", "282500", "213300",
-                              "197500", "2", "3", "-17025", "-21085", "-19101", "0"};
+constexpr Geometry kPortrait{"210000", "296900", "(0,0,195000,257600)",
+                             "195000", "257600", "194900",
+                             "125300", "282500", "1",
+                             "2",      "-27934", "-13081",
+                             "-29119", "1"};
+constexpr Geometry kLandscape{"296900", "210000", "(0,0,282600,173200)",
+                              "282600", "173200", "282500",
+                              "213300", "197500", "2",
+                              "3",      "-17025", "-21085",
+                              "-19101", "0"};
 
 void addFrameSides(LstSection& frame) {
-    for (const auto& [side, spacing] : {std::pair{"Left", "1000"}, {"Top", "500"}, {"Right", "1000"}, {"Bottom", "500"}}) {
+    for (const auto& [side, spacing] :
+         {std::pair{"Left", "1000"}, {"Top", "500"}, {"Right", "1000"}, {"Bottom", "500"}}) {
         LstSection& s = frame.section(side);
         s.add("Spacing", spacing).add("Line", "True");
         s.section("Line").add("Color", "RGB(0,0,0)").add("LineType", "0");
@@ -106,8 +113,8 @@ void addTablePart(LstSection& table, const char* name, const std::vector<Printed
     addColumns(line, columns, options, g, titles);
 }
 
-void addObjectHead(LstSection& object, const char* id, const char* name, const char* link, const char* linkTest,
-                   const QString& condition) {
+void addObjectHead(LstSection& object, const char* id, const char* name, const char* link,
+                   const char* linkTest, const QString& condition) {
     object.add("ObjectID", id)
         .add("ObjectName", name)
         .add("Locked", "FALSE")
@@ -123,7 +130,8 @@ void addObjectHead(LstSection& object, const char* id, const char* name, const c
         .add("WrapBefore", "False");
 }
 
-void addPosition(LstSection& object, const char* left, const char* top, const char* width, const char* height) {
+void addPosition(LstSection& object, const char* left, const char* top, const char* width,
+                 const char* height) {
     object.add("Position/Left", left)
         .add("Position/Top", top)
         .add("Position/Width", width)
@@ -164,7 +172,8 @@ void addTableObject(LstDocument& document, const std::vector<PrintedColumn>& col
     table.section("GroupFooter");
 }
 
-void addTextLine(LstSection& lines, const QString& align, bool wrap, const char* paragraph, const QString& text) {
+void addTextLine(LstSection& lines, const QString& align, bool wrap, const char* paragraph,
+                 const QString& text) {
     LstSection& line = lines.section("Line");
     line.section("Font")
         .add("Default", "True")
@@ -193,8 +202,9 @@ void addTextLine(LstSection& lines, const QString& align, bool wrap, const char*
         .add("TabAlign", "0");
 }
 
-LstSection& addTextObject(LstDocument& document, const char* link, const char* linkTest, const QString& condition,
-                          const char* left, const char* top, const char* width, const char* height) {
+LstSection& addTextObject(LstDocument& document, const char* link, const char* linkTest,
+                          const QString& condition, const char* left, const char* top, const char* width,
+                          const char* height) {
     LstSection& object = document.section("Object");
     addObjectHead(object, "1", "Text", link, linkTest, condition);
     addPosition(object, left, top, width, height);
@@ -256,7 +266,8 @@ int widthInMillimetres(int pixels) {
     return qRound(pixels / kPixelsPerMillimetre);
 }
 
-std::vector<PrintedColumn> chooseColumns(const std::vector<GridPrintColumn>& visible, const GridPrintOptions& options) {
+std::vector<PrintedColumn> chooseColumns(const std::vector<GridPrintColumn>& visible,
+                                         const GridPrintOptions& options) {
     const int room = columnRoomMm(options.landscape);
     std::vector<PrintedColumn> printed;
     int used = 0;
@@ -280,7 +291,8 @@ std::vector<PrintedColumn> chooseColumns(const std::vector<GridPrintColumn>& vis
     return printed;
 }
 
-print::LstDocument gridReportDefinition(const std::vector<PrintedColumn>& columns, const GridPrintOptions& options) {
+print::LstDocument gridReportDefinition(const std::vector<PrintedColumn>& columns,
+                                        const GridPrintOptions& options) {
     const Geometry& g = options.landscape ? kLandscape : kPortrait;
     LstDocument document;
     document.section("List description");
@@ -317,9 +329,9 @@ print::LstDocument gridReportDefinition(const std::vector<PrintedColumn>& column
     addTextLine(heading, align, !options.truncateTexts, "1", print::literalExpression(options.heading1));
     addTextLine(heading, align, !options.truncateTexts, "0", print::literalExpression(options.heading2));
 
-    LstSection& pageNumber = addTextObject(document, "16", g.pageNumberLinkTest,
-                                           options.pageNumbers ? "True" : "False", g.pageNumberLeft,
-                                           g.pageNumberTop, "76500", "6000");
+    LstSection& pageNumber =
+        addTextObject(document, "16", g.pageNumberLinkTest, options.pageNumbers ? "True" : "False",
+                      g.pageNumberLeft, g.pageNumberTop, "76500", "6000");
     addTextLine(pageNumber, "2", true, "0", "\"Pag. \"+Page$()+\" di \"+TotalPages$()");
 
     document.section("UserVariables");

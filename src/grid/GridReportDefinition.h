@@ -48,8 +48,10 @@ inline constexpr double kPixelsPerMillimetre = 3.7795;
 int columnRoomMm(bool landscape);
 int widthInMillimetres(int pixels);
 /// The columns printed, with their widths in millimetres.
-std::vector<PrintedColumn> chooseColumns(const std::vector<GridPrintColumn>& visible, const GridPrintOptions& options);
+std::vector<PrintedColumn> chooseColumns(const std::vector<GridPrintColumn>& visible,
+                                         const GridPrintOptions& options);
 /// The definition of a grid print.
-print::LstDocument gridReportDefinition(const std::vector<PrintedColumn>& columns, const GridPrintOptions& options);
+print::LstDocument gridReportDefinition(const std::vector<PrintedColumn>& columns,
+                                        const GridPrintOptions& options);
 
 } // namespace brivalo::grid

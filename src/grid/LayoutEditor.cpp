@@ -42,17 +42,19 @@ void LayoutEditor::commit() {
         throw firebird::Error("no layout table named " + m_table, 0, 0);
     const std::vector<LayoutRow> rows = m_store.fitted(m_rows);
     firebird::Transaction transaction(m_database);
-    firebird::Statement update(transaction, "UPDATE " + environment::sqlIdentifier(m_table) +
-                                                "\nSET NOMECOLONNA=:NOMECOLONNA, VISIBILE=:VISIBILE, "
-                                                "COLORECOLONNA=:COLORECOLONNA\n"
-                                                "WHERE (CodiceSituazione=:SITUAZIONE)\nAND(CodiceUtente=:UTENTE)\n"
-                                                "AND(Posizione=:POSIZIONE)\nAND(CodiceProgetto=:PROGETTO)");
+    firebird::Statement update(transaction,
+                               "UPDATE " + environment::sqlIdentifier(m_table) +
+                                   "\nSET NOMECOLONNA=:NOMECOLONNA, VISIBILE=:VISIBILE, "
+                                   "COLORECOLONNA=:COLORECOLONNA\n"
+                                   "WHERE (CodiceSituazione=:SITUAZIONE)\nAND(CodiceUtente=:UTENTE)\n"
+                                   "AND(Posizione=:POSIZIONE)\nAND(CodiceProgetto=:PROGETTO)");
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i < m_loaded.size() && m_rows[i] == m_loaded[i])
             continue;
         update.bind("NOMECOLONNA", rows[i].nomeColonna);
         update.bind("VISIBILE", rows[i].visibile);
-        update.bind("COLORECOLONNA", rows[i].coloreColonna == 0 ? QVariant() : QVariant(rows[i].coloreColonna));
+        update.bind("COLORECOLONNA",
+                    rows[i].coloreColonna == 0 ? QVariant() : QVariant(rows[i].coloreColonna));
         update.bind("SITUAZIONE", m_key.situation);
         update.bind("UTENTE", m_key.user);
         update.bind("POSIZIONE", rows[i].posizione);

@@ -82,11 +82,12 @@ bool SearchDialogStore::save(int project, int situation, int user, const SearchD
             }
         }
         firebird::Statement write(
-            tr, exists ? "UPDATE " + table +
-                             "\nSET PosX=:POSX, PosY=:POSY, Info3=:INFO3, Info4=:INFO4, Info1=:INFO1" + kKeyLines
-                       : "INSERT INTO " + table +
-                             " (CodiceProgetto, CodiceSituazione, CodiceUtente, PosX, PosY, Info3, Info4, Info1)"
-                             "\nVALUES (:PROGETTO, :SITUAZIONE, :UTENTE, :POSX, :POSY, :INFO3, :INFO4, :INFO1)");
+            tr, exists
+                    ? "UPDATE " + table +
+                          "\nSET PosX=:POSX, PosY=:POSY, Info3=:INFO3, Info4=:INFO4, Info1=:INFO1" + kKeyLines
+                    : "INSERT INTO " + table +
+                          " (CodiceProgetto, CodiceSituazione, CodiceUtente, PosX, PosY, Info3, Info4, Info1)"
+                          "\nVALUES (:PROGETTO, :SITUAZIONE, :UTENTE, :POSX, :POSY, :INFO3, :INFO4, :INFO1)");
         bindKey(write, project, situation, user);
         write.bind("POSX", placement.position.x());
         write.bind("POSY", placement.position.y());

@@ -29,7 +29,8 @@ struct SearchDialogPlacement {
 
 class SearchDialogStore {
 public:
-    SearchDialogStore(firebird::Attachment& database, QString table, const environment::TechnicalLog* log = nullptr);
+    SearchDialogStore(firebird::Attachment& database, QString table,
+                      const environment::TechnicalLog* log = nullptr);
 
     std::optional<SearchDialogPlacement> read(int project, int situation, int user);
     /// True when a row was written.

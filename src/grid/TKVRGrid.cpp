@@ -1,7 +1,7 @@
 #include "grid/TKVRGrid.h"
 
-#include "forms_common/WindowSession.h"
 #include "environment/HostSettings.h"
+#include "forms_common/WindowSession.h"
 #include "grid/SearchDialogStore.h"
 #include "grid/TAvKVRGrForm.h"
 #include "grid/TPKVRGridForm.h"
@@ -148,7 +148,8 @@ void TKVRGrid::searchCurrentColumn() {
     if (firebird::Attachment* db = m_engine.layoutDatabase())
         store.emplace(*db, m_engine.TabellaPosizioneFinestre(), m_engine.technicalLog());
     const std::optional<SearchDialogPlacement> saved =
-        store ? store->read(m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente()) : std::nullopt;
+        store ? store->read(m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente())
+              : std::nullopt;
     SearchRequest previous = m_engine.lastSearch();
     if (saved) {
         previous.kind = saved->kind;

@@ -54,7 +54,8 @@ QString TKVRGridStampa::parameterBlock(Mode mode) const {
     block.sql = m_request.sql;
     block.reportPath = reportPath();
     block.title = title();
-    block.mode = mode == Mode::Preview ? print::ParameterBlock::Mode::Preview : print::ParameterBlock::Mode::Designer;
+    block.mode =
+        mode == Mode::Preview ? print::ParameterBlock::Mode::Preview : print::ParameterBlock::Mode::Designer;
     block.sqlParameters = m_request.parameters;
     return block.toText();
 }
@@ -65,9 +66,9 @@ void TKVRGridStampa::writeDefinition() {
     QSaveFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
         file.write(gridReportDefinition(printedColumns(), m_options).serialize()) < 0 || !file.commit())
-        throw std::runtime_error(("Impossibile scrivere il file " + QDir::toNativeSeparators(path) + ".\n" +
-                                  file.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("Impossibile scrivere il file " + QDir::toNativeSeparators(path) + ".\n" + file.errorString())
+                .toStdString());
 }
 
 void TKVRGridStampa::removeDefinition() {

@@ -53,8 +53,10 @@ TPKVRGridForm::TPKVRGridForm(firebird::Attachment& database, const QString& layo
         return b;
     };
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button("ButtonCambiaColore", "Cambia Colore", &TPKVRGridForm::ButtonCambiaColoreClick));
-    buttons->addWidget(button("ButtonColoreDefault", "Colore Default", &TPKVRGridForm::ButtonColoreDefaultClick));
+    buttons->addWidget(
+        button("ButtonCambiaColore", "Cambia Colore", &TPKVRGridForm::ButtonCambiaColoreClick));
+    buttons->addWidget(
+        button("ButtonColoreDefault", "Colore Default", &TPKVRGridForm::ButtonColoreDefaultClick));
     buttons->addWidget(button("ButtonAspettoBase", "Aspetto Base", &TPKVRGridForm::ButtonAspettoBaseClick));
     buttons->addStretch();
     buttons->addWidget(button("ButtonChiudi", "Ch&iudi", &TPKVRGridForm::ButtonChiudiClick));

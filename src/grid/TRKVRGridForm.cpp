@@ -159,7 +159,8 @@ bool TRKVRGridForm::isGeneric() const {
 void TRKVRGridForm::genericToggled(bool on) {
     const bool date = m_target.fieldClass == FieldClass::Date || m_target.fieldClass == FieldClass::DateTime;
     setWindowTitle(on ? QString("Ricerca su TUTTI i campi") : m_target.title);
-    m_label->setText(on || !date ? QString("Stringa di ricerca") : QString("Inserisci una data compresa tra:"));
+    m_label->setText(on || !date ? QString("Stringa di ricerca")
+                                 : QString("Inserisci una data compresa tra:"));
     m_text->setVisible(on || !date);
     m_from->setVisible(!on && date);
     m_to->setVisible(!on && date);

@@ -26,8 +26,8 @@ QButtonGroup* radioGroup(QGroupBox* box, const char* baseName, const QStringList
                          Qt::Orientation orientation = Qt::Vertical) {
     box->setObjectName(baseName);
     auto* group = new QButtonGroup(box);
-    QBoxLayout* layout = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                                     : new QHBoxLayout(box);
+    QBoxLayout* layout =
+        orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(captions[i], box);
         button->setObjectName(baseName + QString::number(i));

@@ -78,8 +78,7 @@ protected:
     }
 
     /// Runs `step` in the modal window that the next call opens (then that call returns).
-    template <typename Dialog>
-    void inModal(const std::function<void(Dialog&)>& step) {
+    template <typename Dialog> void inModal(const std::function<void(Dialog&)>& step) {
         QTimer::singleShot(0, [step] {
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -154,8 +153,9 @@ TEST_F(GridDialogsTest, TheLayoutDialogEditsTitlesVisibilityAndColoursOfTheStore
 TEST_F(GridDialogsTest, AspettoBaseAsksFirstThenDeletesOnlyTheGridsLayout) {
     openGrid();
     // The window whose code equals the grid's situation keeps its own position in the same row.
-    archive.execute({"INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX, POSY, DIMX, DIMY) "
-                     "VALUES (105, 1, 1, 40, 50, 640, 480)"});
+    archive.execute(
+        {"INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX, POSY, DIMX, DIMY) "
+         "VALUES (105, 1, 1, 40, 50, 640, 480)"});
     customize([&](TPKVRGridForm& dialog) {
         dialog.list()->item(rowOf(dialog, "CITTA"), TPKVRGridForm::Visibile)->setText("0");
         dialog.findChild<QPushButton*>("ButtonChiudi")->click();
@@ -207,7 +207,7 @@ TEST_F(GridDialogsTest, TheSearchDialogOpensWhereItWasWithTheOptionsChosenLastTi
     const struct {
         const char* column;
         const char* value;
-    } stored[] = {{"POSX", "123"}, {"POSY", "77"}, {"INFO3", "2"}, {"INFO4", "0"},
+    } stored[] = {{"POSX", "123"}, {"POSY", "77"},  {"INFO3", "2"}, {"INFO4", "0"},
                   {"INFO1", "2"},  {"DIMX", "640"}, {"DIMY", "480"}};
     for (const auto& s : stored)
         EXPECT_EQ(archive.scalar(QString("SELECT ") + s.column + key), s.value) << s.column;
@@ -314,8 +314,8 @@ TEST_F(GridDialogsTest, InMemoryFiltersCompareByTheFieldsType) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(engine.beginSearch(engine.columns().indexOfField(c.field))) << c.name;
-        SearchRequest request = brivalo::testing::makeRequest(c.text, SearchKind::GreaterOrEqual, true,
-                                                              SearchOrdering::None);
+        SearchRequest request =
+            brivalo::testing::makeRequest(c.text, SearchKind::GreaterOrEqual, true, SearchOrdering::None);
         request.from = c.from;
         request.to = c.to;
         engine.search(request);

@@ -46,14 +46,15 @@ std::vector<int> widths(const std::vector<PrintedColumn>& columns) {
 std::vector<GridPrintColumn> columnsOfMillimetres(const std::vector<int>& millimetres) {
     std::vector<GridPrintColumn> out;
     for (size_t i = 0; i < millimetres.size(); ++i)
-        out.push_back({QString("F%1").arg(i), QString("T%1").arg(i), int(millimetres[i] * kPixelsPerMillimetre)});
+        out.push_back(
+            {QString("F%1").arg(i), QString("T%1").arg(i), int(millimetres[i] * kPixelsPerMillimetre)});
     return out;
 }
 
 /// The columns of a customer grid as the user left it: some hidden (not here), reordered
 /// and resized, one title with quotes.
 const std::vector<GridPrintColumn> kShownColumns = {
-    {"RAGSOC", "Ragione sociale", 300}, {"CODICE", "Codice", 60},  {"CITTA", "Città", 120},
+    {"RAGSOC", "Ragione sociale", 300}, {"CODICE", "Codice", 60},          {"CITTA", "Città", 120},
     {"PI", "Partita IVA", 110},         {"NOTE", "Note \"interne\"", 400},
 };
 
@@ -122,9 +123,11 @@ TEST(GridPrintDefinition, DefinitionsOfEachOrientationAndOptionMatchTheirReferen
     GridPrintOptions notForced;
     notForced.heading1 = "Elenco clienti";
     notForced.fontSize = 8;
-    for (const Case& c : {Case{"verticale_predefinito.LST", portrait}, Case{"orizzontale_opzioni.LST", landscape},
-                          Case{"verticale_senza_forzatura.LST", notForced}}) {
-        const print::LstDocument document = gridReportDefinition(chooseColumns(kShownColumns, c.options), c.options);
+    for (const Case& c :
+         {Case{"verticale_predefinito.LST", portrait}, Case{"orizzontale_opzioni.LST", landscape},
+          Case{"verticale_senza_forzatura.LST", notForced}}) {
+        const print::LstDocument document =
+            gridReportDefinition(chooseColumns(kShownColumns, c.options), c.options);
         const QByteArray bytes = document.serialize();
         expectGolden(c.file, bytes);
         EXPECT_EQ(print::LstDocument::parse(bytes).serialize(), bytes) << c.file;
@@ -138,8 +141,11 @@ namespace {
 /// A print library that keeps what it was handed, and the definition as it was at the call.
 class CapturingPrintLibrary : public print::PrintLibrary {
 public:
-    print::PrintResult printDataSet(bool, print::PrintRows&, const print::PrintParameters&) override { return {}; }
-    print::PrintResult printPages(print::PrintRows&, print::PrintRows&, const print::PrintParameters&) override {
+    print::PrintResult printDataSet(bool, print::PrintRows&, const print::PrintParameters&) override {
+        return {};
+    }
+    print::PrintResult printPages(print::PrintRows&, print::PrintRows&,
+                                  const print::PrintParameters&) override {
         return {};
     }
     print::PrintResult printParameterBlock(int user, const QString& text) override {
@@ -155,7 +161,8 @@ public:
     std::vector<QString> titles() const {
         std::vector<QString> out;
         for (const print::LstSection* object : definition.sections("Object"))
-            if (const print::LstSection* columns = object->find("@Tables/Tables/Table/Header/Lines/Line/Columns"))
+            if (const print::LstSection* columns =
+                    object->find("@Tables/Tables/Table/Header/Lines/Line/Columns"))
                 for (const print::LstSection* column : columns->children("Column"))
                     out.push_back(column->value("Text"));
         return out;
@@ -206,7 +213,8 @@ protected:
     }
 
     void useModule(const QString& path) {
-        grid->setPrintLibraryFactory([path] { return std::make_unique<print::ModulePrintLibrary>(QStringList{path}); });
+        grid->setPrintLibraryFactory(
+            [path] { return std::make_unique<print::ModulePrintLibrary>(QStringList{path}); });
     }
 
     /// "Stampa" from the grid's menu; `step` runs in the print dialog, which is closed afterwards.
@@ -250,11 +258,11 @@ TEST_F(GridPrintTest, TheDialogStartsFromItsDefaults) {
         const struct {
             const char* control;
             bool checked;
-        } radios[] = {{"RadioAllineaIntestazione0", true},  {"RadioAllineaIntestazione1", false},
-                      {"RadioOrientamentoPagina0", true},   {"RadioOrientamentoPagina1", false},
-                      {"RadioDimensioneFont0", false},      {"RadioDimensioneFont1", true},
-                      {"RadioDimensioneFont2", false},      {"CheckNumeraPagine", false},
-                      {"CheckTroncaTesti", false},          {"CheckForzaUltimaColonna", true}};
+        } radios[] = {{"RadioAllineaIntestazione0", true}, {"RadioAllineaIntestazione1", false},
+                      {"RadioOrientamentoPagina0", true},  {"RadioOrientamentoPagina1", false},
+                      {"RadioDimensioneFont0", false},     {"RadioDimensioneFont1", true},
+                      {"RadioDimensioneFont2", false},     {"CheckNumeraPagine", false},
+                      {"CheckTroncaTesti", false},         {"CheckForzaUltimaColonna", true}};
         for (const auto& r : radios) {
             auto* button = dialog.findChild<QAbstractButton*>(r.control);
             ASSERT_NE(button, nullptr) << r.control;
@@ -307,9 +315,10 @@ TEST_F(GridPrintTest, TheColumnsPrintedAreThoseTheGridShows) {
     grid->setColumnHidden(engine.columns().indexOfField("CODICE"), true);
     // The grid hides a column through its layout: store it so and reload.
     engine.saveLayout();
-    archive.execute({"UPDATE STOASP1 SET VISIBILE=0, NOMECOLONNA='Codice' WHERE CODICESITUAZIONE=-4 AND "
-                     "NOMECAMPO='CODICE'",
-                     "UPDATE STOASP1 SET NOMECOLONNA='Città' WHERE CODICESITUAZIONE=-4 AND NOMECAMPO='CITTA'"});
+    archive.execute(
+        {"UPDATE STOASP1 SET VISIBILE=0, NOMECOLONNA='Codice' WHERE CODICESITUAZIONE=-4 AND "
+         "NOMECAMPO='CODICE'",
+         "UPDATE STOASP1 SET NOMECOLONNA='Città' WHERE CODICESITUAZIONE=-4 AND NOMECAMPO='CITTA'"});
     engine.loadLayout();
 
     auto capture = std::make_shared<CapturingPrintLibrary>();
@@ -363,9 +372,15 @@ TEST_F(GridPrintTest, TheUserIsToldWhenTheDefinitionOrThePrintLibraryFails) {
         QString text;
     } cases[] = {
         {"missing", "/nessuna/cartella/VrCb", {}, ui::MessageKind::Warning, print::texts::kModuleMissing},
-        {"without entry point", FAKE_EMPTY_MODULE, {}, ui::MessageKind::Warning,
+        {"without entry point",
+         FAKE_EMPTY_MODULE,
+         {},
+         ui::MessageKind::Warning,
          QString(print::texts::kEntryMissing) + "ShowVrCb11UniFormD."},
-        {"failing", FAKE_FAILING_MODULE, {}, ui::MessageKind::Error,
+        {"failing",
+         FAKE_FAILING_MODULE,
+         {},
+         ui::MessageKind::Error,
          "Errore nell'accesso alla DLL VrCb:\nguasto di prova nella stampa"},
         {"unwritable", FAKE_FAILING_MODULE, archive.fixture().hostFolder() + "user\\user.fdb\\",
          ui::MessageKind::Error, "Impossibile scrivere il file"},
@@ -375,10 +390,12 @@ TEST_F(GridPrintTest, TheUserIsToldWhenTheDefinitionOrThePrintLibraryFails) {
         if (!c.binDir.isEmpty())
             grid->engine().setBinDir(c.binDir);
         useModule(c.module);
-        printFromMenu([](TStKVRGridForm& dialog) { dialog.findChild<QPushButton*>("ButtonAnteprima")->click(); });
+        printFromMenu(
+            [](TStKVRGridForm& dialog) { dialog.findChild<QPushButton*>("ButtonAnteprima")->click(); });
         ASSERT_EQ(ui.shown().size(), 1u) << c.name;
         EXPECT_EQ(ui.shown()[0].kind, c.kind) << c.name;
-        EXPECT_TRUE(ui.shown()[0].text.startsWith(c.text)) << c.name << ": " << ui.shown()[0].text.toStdString();
+        EXPECT_TRUE(ui.shown()[0].text.startsWith(c.text))
+            << c.name << ": " << ui.shown()[0].text.toStdString();
         EXPECT_TRUE(definitionsLeft().isEmpty()) << c.name;
     }
     EXPECT_TRUE(QDir(pdfs.path()).isEmpty());

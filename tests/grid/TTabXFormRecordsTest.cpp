@@ -4,8 +4,8 @@
 #include "environment/RecordMessages.h"
 #include "environment/TTabXForm.h"
 #include "grid/ArchiveQuery.h"
-#include "platform/firebird/Statement.h"
 #include "grid/GridReportDefinition.h"
+#include "platform/firebird/Statement.h"
 #include "platform/print/PrintLibrary.h"
 #include "platform/print/PrintTexts.h"
 #include "platform/ui/ScriptedUserInterface.h"
@@ -239,10 +239,11 @@ TEST_F(RecordHelpersTest, PrintingGoesThroughThePrintLibraryAndTellsWhyItCannot)
     ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
     grid::GridPrintOptions options;
     options.heading1 = "Elenco degli articoli";
-    definition.write(grid::gridReportDefinition(
-                         grid::chooseColumns({{"CODICE", "Codice", 100}, {"DESCRIZIONE", "Descrizione", 300}}, options),
-                         options)
-                         .serialize());
+    definition.write(
+        grid::gridReportDefinition(
+            grid::chooseColumns({{"CODICE", "Codice", 100}, {"DESCRIZIONE", "Descrizione", 300}}, options),
+            options)
+            .serialize());
     definition.close();
     brivalo::testing::TempDir pdfs;
     qApp->setProperty("brivalo.printFolder", pdfs.path());

@@ -22,7 +22,8 @@ QString pdfText(const QString& path) {
 
 int pdfPageCount(const QString& path) {
     const QRegularExpressionMatch m =
-        QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(run("pdfinfo", {path}));
+        QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption)
+            .match(run("pdfinfo", {path}));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 

@@ -101,9 +101,10 @@ std::optional<QVariant> parameterValue(const QString& kind, const QString& text)
 } // namespace
 
 QString ParameterBlock::toText() const {
-    QString text = "<KVRForm>" + element("SQLStampa", sql) + element("NomeReport", reportPath) +
-                   element("TitoloStampa", title) +
-                   (mode == Mode::Preview ? element("AnteprimaDiretta", "1") : element("EditaReportDiretto", "1"));
+    QString text =
+        "<KVRForm>" + element("SQLStampa", sql) + element("NomeReport", reportPath) +
+        element("TitoloStampa", title) +
+        (mode == Mode::Preview ? element("AnteprimaDiretta", "1") : element("EditaReportDiretto", "1"));
     if (!sqlParameters.isEmpty()) {
         QString values;
         for (const QVariant& value : sqlParameters)

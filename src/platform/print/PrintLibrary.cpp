@@ -37,7 +37,7 @@ private:
         RowsAdapter& a = self(context);
         const QVariant value = a.m_rows.value(row, field);
         a.m_buffer = value.typeId() == QMetaType::QByteArray ? QByteArray("(BLOB)")
-                                                              : text::valueToText(value).toUtf8();
+                                                             : text::valueToText(value).toUtf8();
         return a.m_buffer.constData();
     }
 
@@ -129,7 +129,8 @@ QStringList ModulePrintLibrary::defaultCandidates() {
     return candidates;
 }
 
-PrintResult ModulePrintLibrary::printDataSet(bool fromQuery, PrintRows& rows, const PrintParameters& parameters) {
+PrintResult ModulePrintLibrary::printDataSet(bool fromQuery, PrintRows& rows,
+                                             const PrintParameters& parameters) {
     RowsAdapter rowTable(rows);
     EnvironmentAdapter environment(parameters);
     return callModule<VrCbShowRows>(m_candidates, fromQuery ? kEntryRowsOfQuery : kEntryRowsOfDataSet,

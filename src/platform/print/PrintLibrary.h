@@ -53,7 +53,8 @@ public:
     /// "ShowVrCb11UniFormD": the parameter block of the grid print ("<KVRForm>...</KVRForm>").
     virtual PrintResult printParameterBlock(int user, const QString& block) = 0;
     /// "ShowVRCb11VTMemFormD": the page table (NUMEROPAGINA, TITOLO) and the page contents.
-    virtual PrintResult printPages(PrintRows& pages, PrintRows& contents, const PrintParameters& parameters) = 0;
+    virtual PrintResult printPages(PrintRows& pages, PrintRows& contents,
+                                   const PrintParameters& parameters) = 0;
 };
 
 /// The print module loaded on demand. Each call tries the candidate files in order

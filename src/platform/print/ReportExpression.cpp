@@ -81,8 +81,9 @@ private:
             return word;
         const std::optional<QString> value = m_context.field ? m_context.field(word) : std::nullopt;
         if (!value)
-            throw ExpressionError(
-                QString("la definizione di stampa nomina il campo %1, che i dati non hanno").arg(word).toStdString());
+            throw ExpressionError(QString("la definizione di stampa nomina il campo %1, che i dati non hanno")
+                                      .arg(word)
+                                      .toStdString());
         return *value;
     }
 

@@ -28,7 +28,8 @@ FAKE_EXPORT void ShowVrCb11MemFormD(const VrCbRows*, const VrCbEnvironment* cons
 FAKE_EXPORT void ShowVrCb11UniFormD(int32_t, int32_t, const char*) {
     throw std::runtime_error("guasto di prova nella stampa");
 }
-FAKE_EXPORT void ShowVRCb11VTMemFormD(const VrCbRows*, const VrCbRows* const*, const VrCbEnvironment* const*) {
+FAKE_EXPORT void ShowVRCb11VTMemFormD(const VrCbRows*, const VrCbRows* const*,
+                                      const VrCbEnvironment* const*) {
     throw 42; // not even an exception of the standard library
 }
 

@@ -17,10 +17,11 @@ TEST(ParameterBlockTest, WithoutMarkersTheBlockIsTheDocumentedText) {
     block.sql = "SELECT *\nFROM CLIENTI\nORDER BY CLIENTI.CODICE";
     block.reportPath = "C:\\Tolvena\\report\\StKVRGrid_20240102030405006.LST";
     block.title = "Stampa CLIENTI";
-    EXPECT_EQ(block.toText(), "<KVRForm><SQLStampa>SELECT *\nFROM CLIENTI\nORDER BY CLIENTI.CODICE</SQLStampa>"
-                              "<NomeReport>C:\\Tolvena\\report\\StKVRGrid_20240102030405006.LST</NomeReport>"
-                              "<TitoloStampa>Stampa CLIENTI</TitoloStampa>"
-                              "<AnteprimaDiretta>1</AnteprimaDiretta></KVRForm>");
+    EXPECT_EQ(block.toText(),
+              "<KVRForm><SQLStampa>SELECT *\nFROM CLIENTI\nORDER BY CLIENTI.CODICE</SQLStampa>"
+              "<NomeReport>C:\\Tolvena\\report\\StKVRGrid_20240102030405006.LST</NomeReport>"
+              "<TitoloStampa>Stampa CLIENTI</TitoloStampa>"
+              "<AnteprimaDiretta>1</AnteprimaDiretta></KVRForm>");
     block.mode = ParameterBlock::Mode::Designer;
     EXPECT_TRUE(block.toText().endsWith("<TitoloStampa>Stampa CLIENTI</TitoloStampa>"
                                         "<EditaReportDiretto>1</EditaReportDiretto></KVRForm>"));
@@ -31,9 +32,12 @@ TEST(ParameterBlockTest, TheValuesOfTheMarkersComeBackWithTheirTypes) {
     block.sql = "SELECT * FROM PNOTA\nWHERE(DATAREGISTRAZIONE >= ?)AND(DATAREGISTRAZIONE < ?)\nAND (X <> ?)";
     block.reportPath = "R.LST";
     block.title = "Stampa PNOTA";
-    block.sqlParameters = {QString("A<B> & \"C\"</P>"), QVariant::fromValue(*text::Decimal::parse("-12,50")),
-                           QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15, 16)),
-                           qlonglong(42), QVariant()};
+    block.sqlParameters = {QString("A<B> & \"C\"</P>"),
+                           QVariant::fromValue(*text::Decimal::parse("-12,50")),
+                           QDate(2024, 2, 29),
+                           QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15, 16)),
+                           qlonglong(42),
+                           QVariant()};
     const auto read = ParameterBlock::parse(block.toText());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->sql, block.sql);
@@ -50,11 +54,12 @@ TEST(ParameterBlockTest, TheValuesOfTheMarkersComeBackWithTheirTypes) {
 }
 
 TEST(ParameterBlockTest, TextsThatAreNotBlocksAreRefused) {
-    for (const char* text : {"", "<KVRForm></KVRForm>",
-                             "<KVRForm><SQLStampa>S</SQLStampa><NomeReport>R</NomeReport>"
-                             "<TitoloStampa>T</TitoloStampa></KVRForm>",
-                             "<KVRForm><SQLStampa>S</SQLStampa><NomeReport>R</NomeReport><TitoloStampa>T"
-                             "</TitoloStampa><AnteprimaDiretta>1</AnteprimaDiretta><ParametriSQL><P tipo=\"data\">"
-                             "ieri</P></ParametriSQL></KVRForm>"})
+    for (const char* text :
+         {"", "<KVRForm></KVRForm>",
+          "<KVRForm><SQLStampa>S</SQLStampa><NomeReport>R</NomeReport>"
+          "<TitoloStampa>T</TitoloStampa></KVRForm>",
+          "<KVRForm><SQLStampa>S</SQLStampa><NomeReport>R</NomeReport><TitoloStampa>T"
+          "</TitoloStampa><AnteprimaDiretta>1</AnteprimaDiretta><ParametriSQL><P tipo=\"data\">"
+          "ieri</P></ParametriSQL></KVRForm>"})
         EXPECT_FALSE(ParameterBlock::parse(text).has_value()) << text;
 }

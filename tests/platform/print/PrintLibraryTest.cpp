@@ -58,8 +58,8 @@ TEST(PrintLibraryTest, AFailureInsideTheModuleComesBackWithItsCause) {
     ModulePrintLibrary library({FAKE_FAILING_MODULE});
     for (const auto& [entry, result] : callEverything(library)) {
         EXPECT_EQ(result.outcome, PrintOutcome::Failed);
-        EXPECT_EQ(result.message,
-                  entry == kEntryPages ? QString(texts::kUnknownFailure) : QString("guasto di prova nella stampa"));
+        EXPECT_EQ(result.message, entry == kEntryPages ? QString(texts::kUnknownFailure)
+                                                       : QString("guasto di prova nella stampa"));
     }
     EXPECT_FALSE(QLibrary(FAKE_FAILING_MODULE).isLoaded()) << "unloaded after the call";
 }

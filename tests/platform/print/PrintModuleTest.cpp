@@ -55,7 +55,8 @@ LstDocument definition(bool table, bool wrapDescription = true) {
         object.add("Position/Left", "10000").add("Position/Top", "30000").add("Position/Width", "190000");
         object.add("Position/Height", "240000");
         LstSection& t = object.section("@Tables").section("Tables").section("Table");
-        addColumn(t.section("Header").section("Lines").section("Line").section("Columns"), "\"Codice\"", 30, true);
+        addColumn(t.section("Header").section("Lines").section("Line").section("Columns"), "\"Codice\"", 30,
+                  true);
         LstSection& body = t.section("Body").section("Lines").section("Line").section("Columns");
         addColumn(body, "CODICE", 30, true);
         addColumn(body, "DESCRIZIONE", 40, wrapDescription);
@@ -106,13 +107,15 @@ TEST_F(PrintModuleTest, RowsArePrintedWithTheHeadingTheTitlesAndThePageNumbers) 
 }
 
 TEST_F(PrintModuleTest, ALongTextWrapsInsideItsColumnOrIsCut) {
-    const QString longText = "PRIMA SECONDA TERZA QUARTA QUINTA SESTA SETTIMA OTTAVA NONA DECIMA ULTIMAPAROLA";
+    const QString longText =
+        "PRIMA SECONDA TERZA QUARTA QUINTA SESTA SETTIMA OTTAVA NONA DECIMA ULTIMAPAROLA";
     for (const bool wrap : {true, false}) {
         const QString report = writeDefinition(definition(true, wrap));
         PrintRowsTable data({"CODICE", "DESCRIZIONE", "TITOLO"}, {{"X1", longText, ""}});
         const QString title = wrap ? "A capo" : "Troncato";
-        ASSERT_EQ(library.printDataSet(false, data, {{"TitoloStampa", title}, {"NomeReport", report}}).outcome,
-                  PrintOutcome::Printed);
+        ASSERT_EQ(
+            library.printDataSet(false, data, {{"TitoloStampa", title}, {"NomeReport", report}}).outcome,
+            PrintOutcome::Printed);
         const QString text = brivalo::testing::pdfText(folder.file(title + ".pdf"));
         EXPECT_TRUE(text.contains("PRIMA SECONDA")) << wrap;
         EXPECT_EQ(text.contains("ULTIMAPAROLA"), wrap) << text.toStdString();
@@ -121,8 +124,9 @@ TEST_F(PrintModuleTest, ALongTextWrapsInsideItsColumnOrIsCut) {
 
 TEST_F(PrintModuleTest, PagesBreakOnTheirFieldAndShowTheirTitles) {
     const QString report = writeDefinition(definition(false));
-    PrintRowsTable pages({"NUMEROPAGINA", "TITOLO"},
-                         {{1, "SOGGETTO CUI SI RIFERISCE LA COMUNICAZIONE"}, {2, "CLIENTE"}, {3, "DATI RIEPILOGATIVI"}});
+    PrintRowsTable pages(
+        {"NUMEROPAGINA", "TITOLO"},
+        {{1, "SOGGETTO CUI SI RIFERISCE LA COMUNICAZIONE"}, {2, "CLIENTE"}, {3, "DATI RIEPILOGATIVI"}});
     PrintRowsTable contents({"NUMEROPAGINA", "CODICE"}, {{1, "D"}, {2, "C1"}, {3, "T"}});
     const PrintResult result = library.printPages(pages, contents,
                                                   {{"TitoloStampa", "Stampa elenco clienti fornitori"},
@@ -182,7 +186,8 @@ TEST(ReportDesignerTest, ColumnsAreMovedChangedAddedAndRemovedKeepingTheirOtherE
     EXPECT_EQ(after[1].field, "CODICE");
     EXPECT_EQ(after[2].field, "NUOVA");
     EXPECT_FALSE(after[2].wrap);
-    const LstSection* body = read.sections("Object").back()->find("@Tables/Tables/Table/Body/Lines/Line/Columns");
+    const LstSection* body =
+        read.sections("Object").back()->find("@Tables/Tables/Table/Body/Lines/Line/Columns");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->value("Columns"), "3");
     EXPECT_EQ(body->children("Column")[0]->child("Font")->value("FaceName"), "\"Arial\"") << "kept";
@@ -211,7 +216,8 @@ TEST_F(PrintModuleTest, TheDesignerSavesTheDefinitionItWasOpenedOn) {
     ASSERT_EQ(result.outcome, PrintOutcome::Printed) << result.message.toStdString();
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<module::DesignerColumn> columns = module::designerColumns(LstDocument::parse(file.readAll()));
+    const std::vector<module::DesignerColumn> columns =
+        module::designerColumns(LstDocument::parse(file.readAll()));
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[0].widthMm, 55);
     EXPECT_EQ(columns[0].title, "Cod.");

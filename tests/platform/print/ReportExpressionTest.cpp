@@ -55,7 +55,7 @@ TEST(ReportExpressionTest, LiteralsOfAnyTextReadBackAsThatText) {
 }
 
 TEST(ReportExpressionTest, BrokenExpressionsAndUnknownFieldsAreErrors) {
-    for (const char* expression : {"\"aperto", "\"a\" \"b\"", "Page$(", "Sconosciuta$()", "CAMPO_ASSENTE", "+",
-                                   "Chr$(0)"})
+    for (const char* expression :
+         {"\"aperto", "\"a\" \"b\"", "Page$(", "Sconosciuta$()", "CAMPO_ASSENTE", "+", "Chr$(0)"})
         EXPECT_THROW(evaluate(expression, context()), ExpressionError) << expression;
 }

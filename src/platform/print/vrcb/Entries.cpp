@@ -56,14 +56,14 @@ ReportLayout layoutOf(const QString& hostPath) {
     QFile file(text::nativePath(hostPath));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            ("impossibile leggere la definizione di stampa " + hostPath + ": " + file.errorString()).toStdString());
+            ("impossibile leggere la definizione di stampa " + hostPath + ": " + file.errorString())
+                .toStdString());
     return ReportLayout::fromDocument(LstDocument::parse(file.readAll()));
 }
 
 /// Runs the work of an entry point with the host's formatting; any failure leaves as a
 /// std::runtime_error that the caller can read.
-template <typename Work>
-void guarded(Work&& work) {
+template <typename Work> void guarded(Work&& work) {
     text::applyHostFormat();
     try {
         work();
@@ -76,7 +76,9 @@ void guarded(Work&& work) {
 
 void showRows(const VrCbRows* rows, const VrCbEnvironment* const* environment) {
     guarded([&] {
-        ReportJob job{layoutOf(valueOf(environment, "NomeReport")), dataOf(rows), {},
+        ReportJob job{layoutOf(valueOf(environment, "NomeReport")),
+                      dataOf(rows),
+                      {},
                       valueOf(environment, "TitoloStampa")};
         showReport(job);
     });

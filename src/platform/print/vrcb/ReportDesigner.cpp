@@ -235,9 +235,9 @@ void ReportDesigner::save() {
         throw std::runtime_error("la definizione di stampa non ha una tabella di colonne");
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_document.serialize()) < 0 || !file.commit())
-        throw std::runtime_error(("impossibile scrivere la definizione di stampa " + m_path + ": " +
-                                  file.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("impossibile scrivere la definizione di stampa " + m_path + ": " + file.errorString())
+                .toStdString());
     accept();
 }
 
@@ -245,7 +245,8 @@ void runDesigner(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            ("impossibile leggere la definizione di stampa " + path + ": " + file.errorString()).toStdString());
+            ("impossibile leggere la definizione di stampa " + path + ": " + file.errorString())
+                .toStdString());
     ReportDesigner designer(LstDocument::parse(file.readAll()), path, QApplication::activeWindow());
     designer.exec();
 }

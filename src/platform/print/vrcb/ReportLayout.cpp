@@ -87,7 +87,8 @@ std::vector<ReportLine> linesOf(const LstSection* part, const ReportFont& defaul
 
 QRectF areaOf(const LstSection& object) {
     return QRectF(millimetres(object.value("Position/Left"), 0), millimetres(object.value("Position/Top"), 0),
-                  millimetres(object.value("Position/Width"), 0), millimetres(object.value("Position/Height"), 0));
+                  millimetres(object.value("Position/Width"), 0),
+                  millimetres(object.value("Position/Height"), 0));
 }
 
 } // namespace

@@ -27,8 +27,9 @@ QString pdfFileName(const QString& title) {
 int writePdf(const ReportJob& job, const QString& path) {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw std::runtime_error(("impossibile creare la cartella " + QDir::toNativeSeparators(info.absolutePath()))
-                                     .toStdString());
+        throw std::runtime_error(
+            ("impossibile creare la cartella " + QDir::toNativeSeparators(info.absolutePath()))
+                .toStdString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(

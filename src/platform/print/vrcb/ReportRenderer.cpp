@@ -69,7 +69,8 @@ TextLines layoutText(const QString& text, const QFont& font, QPaintDevice* devic
     return out;
 }
 
-void paintText(QPainter& painter, const TextLines& text, const QFont& font, const QRectF& box, ReportAlign align) {
+void paintText(QPainter& painter, const TextLines& text, const QFont& font, const QRectF& box,
+               ReportAlign align) {
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     double y = box.top();
@@ -109,7 +110,8 @@ ReportRenderer::ReportRenderer(const ReportLayout& layout, const ReportData& dat
     : m_layout(layout), m_data(data), m_breakField(std::move(breakField)) {}
 
 QPageLayout ReportRenderer::pageLayout() const {
-    return QPageLayout(QPageSize(QPageSize::A4), m_layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       m_layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -151,17 +153,18 @@ double ReportRenderer::rowHeight(QPainter& painter, const std::vector<ReportLine
         double height = 0;
         for (const ReportCell& cell : line.cells) {
             const double inner = px(painter, cell.width - cell.frame.paddingLeft - cell.frame.paddingRight);
-            const TextLines text =
-                layoutText(evaluateFor(cell.text, row, 1, 1), cell.font.toQFont(), painter.device(), inner, cell.wrap);
-            height = std::max(height, text.height() + px(painter, cell.frame.paddingTop + cell.frame.paddingBottom));
+            const TextLines text = layoutText(evaluateFor(cell.text, row, 1, 1), cell.font.toQFont(),
+                                              painter.device(), inner, cell.wrap);
+            height = std::max(height,
+                              text.height() + px(painter, cell.frame.paddingTop + cell.frame.paddingBottom));
         }
         total += height;
     }
     return total;
 }
 
-double ReportRenderer::paintLines(QPainter& painter, const std::vector<ReportLine>& lines, int row, double top,
-                                  int page, int pages) const {
+double ReportRenderer::paintLines(QPainter& painter, const std::vector<ReportLine>& lines, int row,
+                                  double top, int page, int pages) const {
     const QRectF area = m_layout.table->area;
     double y = top;
     for (const ReportLine& line : lines) {
@@ -178,15 +181,17 @@ double ReportRenderer::paintLines(QPainter& painter, const std::vector<ReportLin
             const double inner = px(painter, cell.width - cell.frame.paddingLeft - cell.frame.paddingRight);
             TextLines text = layoutText(evaluateFor(cell.text, row, page, pages), cell.font.toQFont(),
                                         painter.device(), inner, cell.wrap);
-            height = std::max(height, text.height() + px(painter, cell.frame.paddingTop + cell.frame.paddingBottom));
+            height = std::max(height,
+                              text.height() + px(painter, cell.frame.paddingTop + cell.frame.paddingBottom));
             cells.push_back({&cell, QRectF(x, y, width, 0), std::move(text)});
             x += width;
         }
         for (Cell& c : cells) {
             c.box.setHeight(height);
             const ReportFrame& f = c.cell->frame;
-            const QRectF content = c.box.adjusted(px(painter, f.paddingLeft), px(painter, f.paddingTop),
-                                                  -px(painter, f.paddingRight), -px(painter, f.paddingBottom));
+            const QRectF content =
+                c.box.adjusted(px(painter, f.paddingLeft), px(painter, f.paddingTop),
+                               -px(painter, f.paddingRight), -px(painter, f.paddingBottom));
             paintText(painter, c.text, c.cell->font.toQFont(), content, c.cell->align);
             paintFrame(painter, f, c.box);
         }
@@ -204,8 +209,8 @@ void ReportRenderer::paintTexts(QPainter& painter, int row, int page, int pages)
         double y = box.top();
         for (const ReportTextLine& line : object.lines) {
             const QFont font = line.font.toQFont();
-            const TextLines text =
-                layoutText(evaluateFor(line.text, row, page, pages), font, painter.device(), box.width(), line.wrap);
+            const TextLines text = layoutText(evaluateFor(line.text, row, page, pages), font,
+                                              painter.device(), box.width(), line.wrap);
             paintText(painter, text, font, QRectF(box.left(), y, box.width(), text.height()), line.align);
             y += text.height();
         }
@@ -261,9 +266,10 @@ int ReportRenderer::paint(QPagedPaintDevice& device) const {
         if (m_layout.table && conditionHolds(m_layout.table->condition)) {
             const QRectF area = m_layout.table->area;
             painter.save();
-            painter.setClipRect(QRectF(px(painter, area.left()), px(painter, area.top()), px(painter, area.width()),
-                                       px(painter, area.height())));
-            double y = paintLines(painter, m_layout.table->header, current, px(painter, area.top()), i + 1, count);
+            painter.setClipRect(QRectF(px(painter, area.left()), px(painter, area.top()),
+                                       px(painter, area.width()), px(painter, area.height())));
+            double y =
+                paintLines(painter, m_layout.table->header, current, px(painter, area.top()), i + 1, count);
             for (int r = page.firstRow; r < page.endRow; ++r)
                 y = paintLines(painter, m_layout.table->body, r, y, i + 1, count);
             painter.restore();
