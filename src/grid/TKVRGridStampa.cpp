@@ -1,6 +1,8 @@
 #include "grid/TKVRGridStampa.h"
 
 #include "environment/TechnicalLog.h"
+#include "platform/files/FileError.h"
+#include "platform/files/OutputFile.h"
 #include "platform/print/ParameterBlock.h"
 #include "platform/print/PrintLibrary.h"
 #include "platform/text/HostPath.h"
@@ -9,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <stdexcept>
 
 namespace brivalo::grid {
 namespace {
@@ -61,14 +61,11 @@ QString TKVRGridStampa::parameterBlock(Mode mode) const {
 }
 
 void TKVRGridStampa::writeDefinition() {
-    const QString path = nativeReportPath();
-    const QString folder = QFileInfo(path).absolutePath();
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-        file.write(gridReportDefinition(printedColumns(), m_options).serialize()) < 0 || !file.commit())
-        throw std::runtime_error(
-            ("Impossibile scrivere il file " + QDir::toNativeSeparators(path) + ".\n" + file.errorString())
-                .toStdString());
+    const QFileInfo target(nativeReportPath());
+    QDir().mkpath(target.absolutePath()); // the report folder of a new installation
+    files::OutputFile file(target.absolutePath(), target.fileName());
+    file.write(gridReportDefinition(printedColumns(), m_options).serialize());
+    file.commit();
 }
 
 void TKVRGridStampa::removeDefinition() {
@@ -80,10 +77,10 @@ void TKVRGridStampa::removeDefinition() {
 void TKVRGridStampa::Stampa(Mode mode) {
     try {
         writeDefinition();
-    } catch (const std::exception& e) {
+    } catch (const files::FileError& e) {
         if (m_log)
-            m_log->write("stampa griglia " + m_request.tableName, QString::fromUtf8(e.what()));
-        m_ui.error(QString::fromUtf8(e.what()));
+            m_log->write("stampa griglia " + m_request.tableName, e.detail());
+        m_ui.error(e.userMessage());
         return;
     }
     const print::PrintResult result = m_library.printParameterBlock(m_request.user, parameterBlock(mode));

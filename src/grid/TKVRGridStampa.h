@@ -57,8 +57,7 @@ public:
     /// The block handed to the library.
     QString parameterBlock(Mode mode) const;
 
-    /// Writes the definition (a temporary file renamed when complete). Throws
-    /// std::runtime_error with the message for the user.
+    /// Writes the definition (a temporary file renamed when complete). Throws files::FileError.
     void writeDefinition();
     /// Prints: definition, library, definition deleted. Every failure is told to the user.
     void Stampa(Mode mode);

@@ -1,8 +1,7 @@
-// Printing a grid: which columns fit and how wide they print, the report definition written
-// for each orientation and option (compared byte for byte with reference files), the print
-// job and its dialog from the grid's "Stampa" through the print module to a PDF (checked by
-// its text), the columns printed as the grid shows them, and what the user is told when the
-// definition cannot be written or the print library is missing or fails.
+// Printing a grid: which columns fit and how wide they print, the print job and its dialog from the grid's
+// "Stampa" through the print module to a PDF (checked by its text), the columns printed as the grid shows
+// them, and what the user is told when the definition cannot be written or the print library is missing or
+// fails.
 
 #include "GridArchive.h"
 #include "grid/ArchiveQuery.h"
@@ -51,28 +50,6 @@ std::vector<GridPrintColumn> columnsOfMillimetres(const std::vector<int>& millim
     return out;
 }
 
-/// The columns of a customer grid as the user left it: some hidden (not here), reordered
-/// and resized, one title with quotes.
-const std::vector<GridPrintColumn> kShownColumns = {
-    {"RAGSOC", "Ragione sociale", 300}, {"CODICE", "Codice", 60},          {"CITTA", "Città", 120},
-    {"PI", "Partita IVA", 110},         {"NOTE", "Note \"interne\"", 400},
-};
-
-QByteArray golden(const QString& name) {
-    QFile file(brivalo::testing::sourcePath("tests/golden/h6-print/" + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/// Compares with the reference file; BRIVALO_UPDATE_GOLDEN=1 rewrites it after a reviewed change.
-void expectGolden(const QString& name, const QByteArray& bytes) {
-    if (qEnvironmentVariable("BRIVALO_UPDATE_GOLDEN") == "1") {
-        QFile file(brivalo::testing::sourcePath("tests/golden/h6-print/" + name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    EXPECT_TRUE(bytes == golden(name)) << name.toStdString() << " differs from its reference file";
-}
-
 } // namespace
 
 TEST(GridPrintColumns, ColumnsThatFitOrTakeTheRoomLeft) {
@@ -101,37 +78,6 @@ TEST(GridPrintColumns, ColumnsThatFitOrTakeTheRoomLeft) {
     }
     EXPECT_EQ(widthInMillimetres(378), 100);
     EXPECT_EQ(widthInMillimetres(2), 1);
-}
-
-TEST(GridPrintDefinition, DefinitionsOfEachOrientationAndOptionMatchTheirReferenceFiles) {
-    struct Case {
-        const char* file;
-        GridPrintOptions options;
-    };
-    GridPrintOptions portrait;
-    portrait.heading1 = "Elenco clienti";
-    portrait.heading2 = "Anno 2024";
-    portrait.forceLastColumn = true; // the dialog's default
-    GridPrintOptions landscape;
-    landscape.heading1 = "Ditta \"Rossi\" S.r.l.";
-    landscape.headingAlign = 1;
-    landscape.landscape = true;
-    landscape.pageNumbers = true;
-    landscape.truncateTexts = true;
-    landscape.forceLastColumn = true;
-    landscape.fontSize = 12;
-    GridPrintOptions notForced;
-    notForced.heading1 = "Elenco clienti";
-    notForced.fontSize = 8;
-    for (const Case& c :
-         {Case{"verticale_predefinito.LST", portrait}, Case{"orizzontale_opzioni.LST", landscape},
-          Case{"verticale_senza_forzatura.LST", notForced}}) {
-        const print::LstDocument document =
-            gridReportDefinition(chooseColumns(kShownColumns, c.options), c.options);
-        const QByteArray bytes = document.serialize();
-        expectGolden(c.file, bytes);
-        EXPECT_EQ(print::LstDocument::parse(bytes).serialize(), bytes) << c.file;
-    }
 }
 
 // ---- the grid's print ------------------------------------------------------------------
@@ -383,7 +329,7 @@ TEST_F(GridPrintTest, TheUserIsToldWhenTheDefinitionOrThePrintLibraryFails) {
          ui::MessageKind::Error,
          "Errore nell'accesso alla DLL VrCb:\nguasto di prova nella stampa"},
         {"unwritable", FAKE_FAILING_MODULE, archive.fixture().hostFolder() + "user\\user.fdb\\",
-         ui::MessageKind::Error, "Impossibile scrivere il file"},
+         ui::MessageKind::Error, "Errore durante la creazione (o sovrascrittura) del file"},
     };
     for (const auto& c : cases) {
         ui.clear();

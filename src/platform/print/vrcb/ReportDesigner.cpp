@@ -1,5 +1,7 @@
 #include "ReportDesigner.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/OutputFile.h"
 #include "platform/print/ReportExpression.h"
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -233,11 +234,14 @@ void ReportDesigner::moveCurrent(int by) {
 void ReportDesigner::save() {
     if (!applyDesignerColumns(m_document, columns()))
         throw std::runtime_error("la definizione di stampa non ha una tabella di colonne");
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_document.serialize()) < 0 || !file.commit())
-        throw std::runtime_error(
-            ("impossibile scrivere la definizione di stampa " + m_path + ": " + file.errorString())
-                .toStdString());
+    const QFileInfo target(m_path);
+    try {
+        files::OutputFile file(target.absolutePath(), target.fileName());
+        file.write(m_document.serialize());
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw std::runtime_error(e.userMessage().toStdString());
+    }
     accept();
 }
 

@@ -1,11 +1,15 @@
 #include "ReportOutput.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/OutputFile.h"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace brivalo::print::module {
@@ -30,25 +34,25 @@ int writePdf(const ReportJob& job, const QString& path) {
         throw std::runtime_error(
             ("impossibile creare la cartella " + QDir::toNativeSeparators(info.absolutePath()))
                 .toStdString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            ("impossibile scrivere il file " + QDir::toNativeSeparators(path) + ": " + file.errorString())
-                .toStdString());
     ReportRenderer renderer(job.layout, job.data, job.breakField);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(job.title);
         writer.setCreator("Brivalo");
         writer.setResolution(600);
         writer.setPageLayout(renderer.pageLayout());
         pages = renderer.paint(writer);
     }
-    if (!file.commit())
-        throw std::runtime_error(
-            ("impossibile scrivere il file " + QDir::toNativeSeparators(path) + ": " + file.errorString())
-                .toStdString());
+    try {
+        files::OutputFile file(info.absolutePath(), info.fileName());
+        file.write(pdf.data());
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw std::runtime_error((e.userMessage() + "\n" + e.detail()).toStdString());
+    }
     return pages;
 }
 
