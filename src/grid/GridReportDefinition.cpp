@@ -46,6 +46,24 @@ void addFrameSides(LstSection& frame) {
     }
 }
 
+/// The "[Font]" block of a column or a text line: Arial, plain, black.
+void addFont(LstSection& owner, const char* isDefault, int size, const char* pitchAndFamily,
+             const char* outPrecision) {
+    owner.section("Font")
+        .add("Default", isDefault)
+        .add("FaceName", "\"Arial\"")
+        .add("GdiCharSet", "0")
+        .add("Size", QString::number(size))
+        .add("Width", "0")
+        .add("Bold", "False")
+        .add("Italic", "False")
+        .add("Underline", "False")
+        .add("Strikeout", "False")
+        .add("Color", "RGB(0,0,0)")
+        .add("PitchAndFamily", pitchAndFamily)
+        .add("OutPrecision", outPrecision);
+}
+
 void addLineOptions(LstSection& line) {
     LstSection& options = line.section("Options");
     for (const char* frame : {"Frame0", "Frame1", "Frame2", "Frame3"})
@@ -84,19 +102,7 @@ void addColumns(LstSection& line, const std::vector<PrintedColumn>& columns, con
         LstSection& frame = column.section("Frame");
         frame.add("Default", "True").add("Layout", "1");
         addFrameSides(frame);
-        column.section("Font")
-            .add("Default", "False")
-            .add("FaceName", "\"Arial\"")
-            .add("GdiCharSet", "0")
-            .add("Size", QString::number(options.fontSize))
-            .add("Width", "0")
-            .add("Bold", "False")
-            .add("Italic", "False")
-            .add("Underline", "False")
-            .add("Strikeout", "False")
-            .add("Color", "RGB(0,0,0)")
-            .add("PitchAndFamily", "34")
-            .add("OutPrecision", "3");
+        addFont(column, "False", options.fontSize, "34", "3");
         column.add("OutputFormatter", "")
             .add("Direction", "0")
             .add("Text", titles ? print::literalExpression(c.title) : c.field);
@@ -175,19 +181,7 @@ void addTableObject(LstDocument& document, const std::vector<PrintedColumn>& col
 void addTextLine(LstSection& lines, const QString& align, bool wrap, const char* paragraph,
                  const QString& text) {
     LstSection& line = lines.section("Line");
-    line.section("Font")
-        .add("Default", "True")
-        .add("FaceName", "\"Arial\"")
-        .add("GdiCharSet", "0")
-        .add("Size", "12")
-        .add("Width", "0")
-        .add("Bold", "False")
-        .add("Italic", "False")
-        .add("Underline", "False")
-        .add("Strikeout", "False")
-        .add("Color", "RGB(0,0,0)")
-        .add("PitchAndFamily", "0")
-        .add("OutPrecision", "4");
+    addFont(line, "True", 12, "0", "4");
     line.add("Align", align)
         .add("Adjusted", "False")
         .add("Uneraseable", "False")

@@ -1,6 +1,7 @@
 #include "grid/TRKVRGridForm.h"
 
 #include "forms_common/TEditData.h"
+#include "grid/RadioGroup.h"
 #include "platform/text/SqlConventions.h"
 
 #include <QAction>
@@ -19,23 +20,6 @@
 #include <QVBoxLayout>
 
 namespace brivalo::grid {
-namespace {
-
-QButtonGroup* radioGroup(QGroupBox* box, const QString& baseName, const QStringList& captions, int checked) {
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QHBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* button = new QRadioButton(captions[i], box);
-        button->setObjectName(baseName + QString::number(i));
-        button->setChecked(i == checked);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
-
-} // namespace
-
 TRKVRGridForm::TRKVRGridForm(const SearchTarget& target, bool searchAsYouType, const SearchRequest& previous,
                              QWidget* parent)
     : QDialog(parent), m_target(target), m_searchAsYouType(searchAsYouType) {

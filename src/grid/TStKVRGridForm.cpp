@@ -1,5 +1,7 @@
 #include "grid/TStKVRGridForm.h"
 
+#include "grid/RadioGroup.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -20,23 +21,6 @@ namespace brivalo::grid {
 namespace {
 
 constexpr int kFontSizes[] = {8, 10, 12};
-
-/// A titled group of radio buttons named baseName + index, the given one chosen.
-QButtonGroup* radioGroup(QGroupBox* box, const char* baseName, const QStringList& captions, int checked,
-                         Qt::Orientation orientation = Qt::Vertical) {
-    box->setObjectName(baseName);
-    auto* group = new QButtonGroup(box);
-    QBoxLayout* layout =
-        orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* button = new QRadioButton(captions[i], box);
-        button->setObjectName(baseName + QString::number(i));
-        button->setChecked(i == checked);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
 
 } // namespace
 
@@ -59,20 +43,21 @@ TStKVRGridForm::TStKVRGridForm(TKVRGridStampa& job, QWidget* parent) : QDialog(p
     headingLayout->addRow("Riga 1:", m_heading1);
     headingLayout->addRow("Riga 2:", m_heading2);
     auto* alignBox = new QGroupBox("Allineamento", headingBox);
-    m_headingAlign = radioGroup(alignBox, "RadioAllineaIntestazione", {"A sinistra", "Centrale"},
-                                defaults.headingAlign, Qt::Horizontal);
+    m_headingAlign =
+        radioGroup(alignBox, "RadioAllineaIntestazione", {"A sinistra", "Centrale"}, defaults.headingAlign);
     headingLayout->addRow(alignBox);
 
     auto* orientationBox = new QGroupBox("Orientamento pagina", this);
     m_orientation = radioGroup(orientationBox, "RadioOrientamentoPagina", {"Verticale", "Orizzontale"},
-                               defaults.landscape ? 1 : 0);
+                               defaults.landscape ? 1 : 0, Qt::Vertical);
     auto* fontBox = new QGroupBox("Dimensione font dati", this);
     int font = 1;
     for (int i = 0; i < 3; ++i)
         if (kFontSizes[i] == defaults.fontSize)
             font = i;
-    m_fontSize = radioGroup(fontBox, "RadioDimensioneFont",
-                            {"Piccola (Arial 8)", "Media (Arial 10)", "Grande (Arial 12)"}, font);
+    m_fontSize =
+        radioGroup(fontBox, "RadioDimensioneFont",
+                   {"Piccola (Arial 8)", "Media (Arial 10)", "Grande (Arial 12)"}, font, Qt::Vertical);
 
     m_pageNumbers = new QCheckBox("Esponi numerazione pagine", this);
     m_pageNumbers->setObjectName("CheckNumeraPagine");

@@ -5,6 +5,7 @@
 // ranges that keep their last day.
 
 #include "GridArchive.h"
+#include "GridWindow.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/GridSettings.h"
 #include "grid/LayoutStore.h"
@@ -49,23 +50,12 @@ protected:
     }
 
     void openGrid() {
-        window = std::make_unique<QWidget>();
-        window->resize(800, 600);
-        grid = new TKVRGrid(window.get());
-        grid->resize(780, 580);
-        grid->setUserInterface(ui);
-        query = std::make_unique<ArchiveQuery>(archive.windowTransaction());
-        GridEngine& engine = grid->engine();
-        engine.setCodiceProgetto(105);
-        engine.setSituazione(1);
-        engine.setUtente(1);
-        engine.setNomeTabella("CLIENTI");
-        engine.setTabellaPiccola(true);
-        grid->setSorgenteDati(query.get());
-        query->setSql({"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"});
-        engine.setSQLIniziale(query->sql());
-        query->open();
-        window->show();
+        view = std::make_unique<brivalo::testing::GridWindow>(
+            archive, ui, QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", 1);
+        grid = view->grid;
+        query = view->query.get();
+        window = view->window.get();
+        view->open();
     }
 
     int column(const QString& field) const { return grid->engine().columns().indexOfField(field); }
@@ -108,9 +98,10 @@ protected:
 
     brivalo::testing::GridArchive archive;
     ui::ScriptedUserInterface ui;
-    std::unique_ptr<ArchiveQuery> query;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<brivalo::testing::GridWindow> view;
+    QWidget* window = nullptr;
     TKVRGrid* grid = nullptr;
+    ArchiveQuery* query = nullptr;
 };
 
 } // namespace
@@ -254,7 +245,7 @@ TEST_F(GridDialogsTest, GenericaSearchesEveryColumnInQueryModeOnly) {
     memtable::MemTable table({{"CODICE", memtable::FieldType::String, 10}});
     table.append({"A"});
     MemoryDataSet memory(table);
-    TKVRGrid memoryGrid(window.get());
+    TKVRGrid memoryGrid(window);
     memoryGrid.setUserInterface(ui);
     memoryGrid.engine().setDatabaseImpostazioni(&archive.database());
     memoryGrid.setSorgenteDati(&memory);

@@ -4,6 +4,7 @@
 // fails.
 
 #include "GridArchive.h"
+#include "GridWindow.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/GridReportDefinition.h"
 #include "grid/TKVRGrid.h"
@@ -138,24 +139,30 @@ protected:
     }
 
     void openGrid(int situation = 1) {
-        window = std::make_unique<QWidget>();
-        window->resize(900, 600);
-        grid = new TKVRGrid(window.get());
-        grid->resize(880, 580);
-        grid->setUserInterface(ui);
-        query = std::make_unique<ArchiveQuery>(archive.windowTransaction());
-        GridEngine& engine = grid->engine();
-        engine.setCodiceProgetto(105);
-        engine.setSituazione(situation);
-        engine.setUtente(1);
-        engine.setNomeTabella("CLIENTI");
-        engine.setTabellaPiccola(true);
-        engine.setBinDir(archive.fixture().hostFolder());
-        grid->setSorgenteDati(query.get());
-        query->setSql({"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"});
-        engine.setSQLIniziale(query->sql());
-        query->open();
-        window->show();
+        view = std::make_unique<brivalo::testing::GridWindow>(
+            archive, ui, QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", situation);
+        grid = view->grid;
+        query = view->query.get();
+        window = view->window.get();
+        grid->engine().setBinDir(archive.fixture().hostFolder());
+        view->open();
+    }
+
+    /// The grid's print library from now on: one that keeps what each print hands it.
+    std::shared_ptr<CapturingPrintLibrary> captureThePrint() {
+        auto capture = std::make_shared<CapturingPrintLibrary>();
+        grid->setPrintLibraryFactory([capture] {
+            struct Forward : CapturingPrintLibrary {
+                std::shared_ptr<CapturingPrintLibrary> to;
+                print::PrintResult printParameterBlock(int user, const QString& block) override {
+                    return to->printParameterBlock(user, block);
+                }
+            };
+            auto forward = std::make_unique<Forward>();
+            forward->to = capture;
+            return forward;
+        });
+        return capture;
     }
 
     void useModule(const QString& path) {
@@ -188,9 +195,10 @@ protected:
     brivalo::testing::GridArchive archive;
     brivalo::testing::TempDir pdfs;
     ui::ScriptedUserInterface ui;
-    std::unique_ptr<ArchiveQuery> query;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<brivalo::testing::GridWindow> view;
+    QWidget* window = nullptr;
     TKVRGrid* grid = nullptr;
+    ArchiveQuery* query = nullptr;
 };
 
 } // namespace
@@ -267,25 +275,7 @@ TEST_F(GridPrintTest, TheColumnsPrintedAreThoseTheGridShows) {
          "UPDATE STOASP1 SET NOMECOLONNA='Città' WHERE CODICESITUAZIONE=-4 AND NOMECAMPO='CITTA'"});
     engine.loadLayout();
 
-    auto capture = std::make_shared<CapturingPrintLibrary>();
-    grid->setPrintLibraryFactory([capture] {
-        struct Forward : print::PrintLibrary {
-            std::shared_ptr<CapturingPrintLibrary> to;
-            print::PrintResult printDataSet(bool, print::PrintRows&, const print::PrintParameters&) override {
-                return {};
-            }
-            print::PrintResult printPages(print::PrintRows&, print::PrintRows&,
-                                          const print::PrintParameters&) override {
-                return {};
-            }
-            print::PrintResult printParameterBlock(int user, const QString& block) override {
-                return to->printParameterBlock(user, block);
-            }
-        };
-        auto forward = std::make_unique<Forward>();
-        forward->to = capture;
-        return forward;
-    });
+    const std::shared_ptr<CapturingPrintLibrary> capture = captureThePrint();
     printFromMenu([](TStKVRGridForm& dialog) {
         dialog.findChild<QCheckBox*>("CheckForzaUltimaColonna")->setChecked(false);
         dialog.findChild<QPushButton*>("ButtonAnteprima")->click();
@@ -349,18 +339,7 @@ TEST_F(GridPrintTest, TheUserIsToldWhenTheDefinitionOrThePrintLibraryFails) {
 
 TEST_F(GridPrintTest, TheDesignerOpensOnTheDefinitionInsteadOfThePreview) {
     openGrid();
-    auto capture = std::make_shared<CapturingPrintLibrary>();
-    grid->setPrintLibraryFactory([capture] {
-        struct Forward : CapturingPrintLibrary {
-            std::shared_ptr<CapturingPrintLibrary> to;
-            print::PrintResult printParameterBlock(int user, const QString& block) override {
-                return to->printParameterBlock(user, block);
-            }
-        };
-        auto forward = std::make_unique<Forward>();
-        forward->to = capture;
-        return forward;
-    });
+    const std::shared_ptr<CapturingPrintLibrary> capture = captureThePrint();
     printFromMenu([](TStKVRGridForm& dialog) {
         dialog.findChild<QRadioButton*>("RadioOrientamentoPagina1")->setChecked(true);
         dialog.editReportAction()->trigger();

@@ -3,6 +3,7 @@
 
 #include "grid/TKVRGrid.h"
 #include "GridArchive.h"
+#include "GridWindow.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/GridTexts.h"
 #include "grid/LayoutStore.h"
@@ -38,24 +39,13 @@ protected:
         if (!searchAsYouType)
             archive.execute(
                 {"INSERT INTO SETGRID (CODICEUTENTE, CODICEPROGETTO, ABILITATIMERRIC) VALUES (1, 105, 0)"});
-        window = std::make_unique<QWidget>();
-        window->resize(800, 600);
-        grid = new TKVRGrid(window.get());
+        view = std::make_unique<brivalo::testing::GridWindow>(
+            archive, ui, QStringList{"SELECT * FROM CLIENTI"}, "CLIENTI", 1);
+        grid = view->grid;
+        query = view->query.get();
+        window = view->window.get();
         grid->setObjectName("GridClienti");
-        grid->resize(780, 580);
-        grid->setUserInterface(ui);
-        query = std::make_unique<ArchiveQuery>(archive.windowTransaction());
-        GridEngine& engine = grid->engine();
-        engine.setCodiceProgetto(105);
-        engine.setSituazione(1);
-        engine.setUtente(1);
-        engine.setNomeTabella("CLIENTI");
-        engine.setTabellaPiccola(true);
-        grid->setSorgenteDati(query.get());
-        query->setSql({"SELECT * FROM CLIENTI"});
-        engine.setSQLIniziale(query->sql());
-        query->open();
-        window->show();
+        view->open();
     }
 
     int column(const QString& field) const { return grid->engine().columns().indexOfField(field); }
@@ -77,9 +67,10 @@ protected:
     static constexpr int kRows = 2500;
     brivalo::testing::GridArchive archive;
     ui::ScriptedUserInterface ui;
-    std::unique_ptr<ArchiveQuery> query;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<brivalo::testing::GridWindow> view;
+    QWidget* window = nullptr;
     TKVRGrid* grid = nullptr;
+    ArchiveQuery* query = nullptr;
 };
 
 } // namespace
