@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kRows = 30;
 
-class GridDialogsTest : public ::testing::Test {
+class GridDialogsTest : public brivalo::testing::GridWidgetTest {
 protected:
     void SetUp() override {
         archive.createArchiveTable("CLIENTI");
@@ -50,15 +50,10 @@ protected:
     }
 
     void openGrid() {
-        view = std::make_unique<brivalo::testing::GridWindow>(
-            archive, ui, QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", 1);
-        grid = view->grid;
-        query = view->query.get();
-        window = view->window.get();
+        showGrid(QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", 1);
         view->open();
     }
 
-    int column(const QString& field) const { return grid->engine().columns().indexOfField(field); }
     QStringList values(const QString& field) {
         query->fetchAll();
         QStringList out;
@@ -95,13 +90,6 @@ protected:
     }
 
     std::vector<LayoutRow> storedLayout() { return LayoutStore(archive.database()).read({105, 1, 1}); }
-
-    brivalo::testing::GridArchive archive;
-    ui::ScriptedUserInterface ui;
-    std::unique_ptr<brivalo::testing::GridWindow> view;
-    QWidget* window = nullptr;
-    TKVRGrid* grid = nullptr;
-    ArchiveQuery* query = nullptr;
 };
 
 } // namespace

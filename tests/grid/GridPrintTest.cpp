@@ -120,7 +120,7 @@ public:
     print::LstDocument definition;
 };
 
-class GridPrintTest : public ::testing::Test {
+class GridPrintTest : public brivalo::testing::GridWidgetTest {
 protected:
     void SetUp() override {
         archive.createArchiveTable("CLIENTI");
@@ -139,11 +139,7 @@ protected:
     }
 
     void openGrid(int situation = 1) {
-        view = std::make_unique<brivalo::testing::GridWindow>(
-            archive, ui, QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", situation);
-        grid = view->grid;
-        query = view->query.get();
-        window = view->window.get();
+        showGrid(QStringList{"SELECT CODICE, RAGSOC, CITTA FROM CLIENTI"}, "CLIENTI", situation);
         grid->engine().setBinDir(archive.fixture().hostFolder());
         view->open();
     }
@@ -192,13 +188,7 @@ protected:
         return QDir(archive.fixture().nativeHostFolder() + "/Report").entryList({"*.LST"}, QDir::Files);
     }
 
-    brivalo::testing::GridArchive archive;
     brivalo::testing::TempDir pdfs;
-    ui::ScriptedUserInterface ui;
-    std::unique_ptr<brivalo::testing::GridWindow> view;
-    QWidget* window = nullptr;
-    TKVRGrid* grid = nullptr;
-    ArchiveQuery* query = nullptr;
 };
 
 } // namespace

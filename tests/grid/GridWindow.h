@@ -5,9 +5,11 @@
 #include "GridArchive.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/TKVRGrid.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace brivalo::testing {
@@ -42,6 +44,27 @@ struct GridWindow {
     std::unique_ptr<QWidget> window;
     grid::TKVRGrid* grid;
     std::unique_ptr<grid::ArchiveQuery> query;
+};
+
+/// A test of a grid widget: the archive, the messages shown, and the window once opened.
+class GridWidgetTest : public ::testing::Test {
+protected:
+    /// Opens the window over the SQL (a query of `table`), as `grid`, `query` and `window`.
+    GridWindow& showGrid(const QStringList& sql, const QString& table, int situation = 1) {
+        view = std::make_unique<GridWindow>(archive, ui, sql, table, situation);
+        grid = view->grid;
+        query = view->query.get();
+        window = view->window.get();
+        return *view;
+    }
+    int column(const QString& field) const { return grid->engine().columns().indexOfField(field); }
+
+    GridArchive archive;
+    ui::ScriptedUserInterface ui;
+    std::unique_ptr<GridWindow> view;
+    QWidget* window = nullptr;
+    grid::TKVRGrid* grid = nullptr;
+    grid::ArchiveQuery* query = nullptr;
 };
 
 } // namespace brivalo::testing

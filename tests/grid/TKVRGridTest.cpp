@@ -23,7 +23,7 @@ using namespace brivalo::grid;
 
 namespace {
 
-class TKVRGridTest : public ::testing::Test {
+class TKVRGridTest : public brivalo::testing::GridWidgetTest {
 protected:
     void SetUp() override {
         archive.createArchiveTable("CLIENTI");
@@ -39,16 +39,11 @@ protected:
         if (!searchAsYouType)
             archive.execute(
                 {"INSERT INTO SETGRID (CODICEUTENTE, CODICEPROGETTO, ABILITATIMERRIC) VALUES (1, 105, 0)"});
-        view = std::make_unique<brivalo::testing::GridWindow>(
-            archive, ui, QStringList{"SELECT * FROM CLIENTI"}, "CLIENTI", 1);
-        grid = view->grid;
-        query = view->query.get();
-        window = view->window.get();
+        showGrid(QStringList{"SELECT * FROM CLIENTI"}, "CLIENTI", 1);
         grid->setObjectName("GridClienti");
         view->open();
     }
 
-    int column(const QString& field) const { return grid->engine().columns().indexOfField(field); }
     QString cell(int row, const QString& field) const {
         return grid->model()->index(row, column(field)).data().toString();
     }
@@ -65,12 +60,6 @@ protected:
     }
 
     static constexpr int kRows = 2500;
-    brivalo::testing::GridArchive archive;
-    ui::ScriptedUserInterface ui;
-    std::unique_ptr<brivalo::testing::GridWindow> view;
-    QWidget* window = nullptr;
-    TKVRGrid* grid = nullptr;
-    ArchiveQuery* query = nullptr;
 };
 
 } // namespace
