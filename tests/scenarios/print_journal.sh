@@ -16,7 +16,7 @@ for before in tour 1-acquisizione; do
     echo "$before failed"; cat "$WORK/$before.txt"; exit 1; }
 done
 set +e
-"${HOST[@]}" --script "$SCRIPTS/2-stampa-giornale.script" > "$WORK/out.txt" 2> "$WORK/err.txt"
+"${HOST[@]}" --script "$SCRIPTS/8-stampa-giornale.script" > "$WORK/out.txt" 2> "$WORK/err.txt"
 status=$?
 set -e
 if [ "${BRIVALO_UPDATE_GOLDEN:-}" = 1 ]; then
