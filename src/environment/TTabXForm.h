@@ -95,17 +95,21 @@ public:
     bool SetM(const QString& name, const QString& value) { return m_store.SetM(name, value); }
 
     // ---- company settings (TABX of the archive) ---------------------------------------
+    /// How a text is written to TABX (see CompanySettings::TabXText).
+    using TabXText = CompanySettings::TabXText;
     QString ValoreTabX(const QString& name, bool perUser = false) {
         return m_settings.ValoreTabX(name, perUser);
     }
     QString ValoreMTabX(const QString& name, bool perUser = false) {
         return m_settings.ValoreMTabX(name, perUser);
     }
-    bool SettaValoreTabX(const QString& name, const QString& value, bool perUser = false) {
-        return m_settings.SettaValoreTabX(name, value, perUser);
+    bool SettaValoreTabX(const QString& name, const QString& value, bool perUser = false,
+                         TabXText form = TabXText::Convention) {
+        return m_settings.SettaValoreTabX(name, value, perUser, form);
     }
-    bool SettaValoreMTabX(const QString& name, const QString& value, bool perUser = false) {
-        return m_settings.SettaValoreMTabX(name, value, perUser);
+    bool SettaValoreMTabX(const QString& name, const QString& value, bool perUser = false,
+                          TabXText form = TabXText::Convention) {
+        return m_settings.SettaValoreMTabX(name, value, perUser, form);
     }
     QString ValoreTabXUserCheckGen(const QString& name) { return m_settings.ValoreTabXUserCheckGen(name); }
     void AggiornaParametriTabX() { m_settings.AggiornaParametriTabX(); }

@@ -1,8 +1,10 @@
 #include "platform/ui/QtUserInterface.h"
 
+#include "platform/text/HostPath.h"
 #include "platform/ui/TwoFieldDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace brivalo::ui {
@@ -46,6 +48,16 @@ QString shownText(QString text) {
     return text.replace("\r\n", "\n").replace('\r', '\n');
 }
 
+// Qt's own dialog (not the desktop's), so that it looks the same everywhere and scripts
+// can answer it; paths cross it in native form and come back in host form.
+std::optional<QString> chooseWith(QFileDialog& dialog) {
+    dialog.setObjectName("FileDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return text::hostPath(dialog.selectedFiles().constFirst());
+}
+
 } // namespace
 
 void QtUserInterface::message(MessageKind kind, const QString& text) {
@@ -71,6 +83,29 @@ std::optional<QStringList> QtUserInterface::askTwoFields(const QString& caption,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return QStringList{dialog.firstValue(), dialog.secondValue()};
+}
+
+std::optional<QString> QtUserInterface::openFileName(const QString& caption, const QString& folder,
+                                                     const QString& filter) {
+    QFileDialog dialog(m_parent, caption, text::nativePath(folder), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chooseWith(dialog);
+}
+
+std::optional<QString> QtUserInterface::saveFileName(const QString& caption, const QString& proposedPath,
+                                                     const QString& filter) {
+    QFileDialog dialog(m_parent, caption, text::nativePath(proposedPath), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return chooseWith(dialog);
+}
+
+std::optional<QString> QtUserInterface::existingFolder(const QString& caption, const QString& folder) {
+    QFileDialog dialog(m_parent, caption, text::nativePath(folder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chooseWith(dialog);
 }
 
 } // namespace brivalo::ui
