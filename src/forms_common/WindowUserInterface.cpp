@@ -1,14 +1,18 @@
 #include "forms_common/WindowUserInterface.h"
 
-#include "environment/TTabXForm.h"
 #include "forms_common/TKivInXForm.h"
+#include "forms_common/WindowSession.h"
 
 namespace brivalo::forms {
 
 std::optional<QString> WindowUserInterface::askYear() {
-    if (!m_environment || !TKivInXForm::askYear(parentWindow(), *m_environment))
+    WindowSession* session = WindowSession::of(parentWindow());
+    if (!session)
         return std::nullopt;
-    return m_environment->GetV("Anno");
+    environment::TTabXForm& environment = session->environment();
+    if (!TKivInXForm::askYear(parentWindow(), environment))
+        return std::nullopt;
+    return environment.GetV("Anno");
 }
 
 } // namespace brivalo::forms

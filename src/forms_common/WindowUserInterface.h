@@ -5,21 +5,12 @@
 
 #include "platform/ui/QtUserInterface.h"
 
-namespace brivalo::environment {
-class TTabXForm;
-}
-
 namespace brivalo::forms {
 
 class WindowUserInterface : public ui::QtUserInterface {
 public:
-    /// The environment the year question writes into; until it is set the question answers Cancel.
-    void setEnvironment(environment::TTabXForm& environment) { m_environment = &environment; }
-
+    /// The input dialog over the window this interface is attached to; Cancel before that.
     std::optional<QString> askYear() override;
-
-private:
-    environment::TTabXForm* m_environment = nullptr;
 };
 
 } // namespace brivalo::forms

@@ -2,14 +2,18 @@
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
+#include "forms_common/TKivInXForm.h"
 #include "forms_common/WindowSession.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -159,6 +163,40 @@ TEST_F(LaunchTest, UnknownUserStillOpensAndReportsTheMissingArchive) {
     EXPECT_TRUE(messages.contains("Errore apertura archivio")) << messages.join("|").toStdString();
     EXPECT_EQ(w->windowTitle(), "Gestione clienti - Ditta:  - Utente: ");
     closeAndDelete(w);
+}
+
+TEST_F(LaunchTest, AGivenInterfaceIsTheWindowsAndAnswersItsQuestions) {
+    auto answers = std::make_unique<ui::ScriptedUserInterface>();
+    ui::ScriptedUserInterface* given = answers.get();
+    given->queueYear("2012");
+    QWidget* w = openAnswering("ShowElCFFormX", std::move(answers));
+    ASSERT_NE(w, nullptr);
+    environment::TTabXForm& env = forms::WindowSession::of(w)->environment();
+    EXPECT_EQ(&env.ui(), given);
+    EXPECT_EQ(env.ui().askYear(), "2012");
+    EXPECT_EQ(given->texts(), QStringList({"DIALOG Impostare anno"}));
+    closeAndDelete(w);
+}
+
+TEST_F(LaunchTest, TheHostsWindowsAskTheYearWithTheInputDialog) {
+    QWidget* w = open("ShowElCFFormX");
+    ASSERT_NE(w, nullptr);
+    environment::TTabXForm& env = forms::WindowSession::of(w)->environment();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<forms::TKivInXForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Impostare anno");
+        dialog->edit(1)->setText("2013");
+        dialog->buttonOk()->click();
+    });
+    EXPECT_EQ(env.ui().askYear(), "2013");
+    EXPECT_EQ(env.GetV("Anno"), "2013"); // the dialog leaves it in the store, as it always does
+    closeAndDelete(w);
+}
+
+TEST(WindowCatalog, EveryDescriptionIsComplete) {
+    EXPECT_EQ(entry::catalogProblems(), QStringList());
+    EXPECT_EQ(entry::windowCatalog().size(), 17u);
 }
 
 TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
