@@ -173,16 +173,18 @@ void CompanySettings::AggiornaParametriTabX() {
 
 // ---- per-window parameters -------------------------------------------------------
 
+QList<QPair<QString, QVariant>>
+CompanySettings::windowRowKey(const QString& project, const QString& situation, const QString& name) const {
+    return {{"PROGETTO", project}, {"SITUAZIONE", situation}, {"NOME", name}, {"UTENTE", m_users.userText()}};
+}
+
 bool CompanySettings::VerificaEsistenzaInTabX(const QString& project, const QString& situation,
                                               const QString& name) {
     if (project.isEmpty() || situation.isEmpty() || name.isEmpty() || !connected())
         return false;
     return m_guard.valueOr("lettura TABX " + name, false, [&] {
         Statement st(transaction(), QString("SELECT * FROM TABX ") + kWindowRowWhere);
-        bindAll(st, {{"PROGETTO", project},
-                     {"SITUAZIONE", situation},
-                     {"NOME", name},
-                     {"UTENTE", m_users.userText()}});
+        bindAll(st, windowRowKey(project, situation, name));
         return st.next();
     });
 }
@@ -205,16 +207,13 @@ bool CompanySettings::AggiungiParametroInTabX(const QString& project, const QStr
                       "LIVELLO1,LIVELLO2,UTENTE) VALUES(\nGEN_ID(CODICETABXCOUNTER,1),\n:PROGETTO,\n"
                       ":SITUAZIONE,\n'TBX',\n:NOME,\n:NUMERO,\n:TESTO,\n:DATA,\n:MEMO,\n:LIVELLO1,\n:"
                       "LIVELLO2,\n:UTENTE)");
-        bindAll(ins, {{"PROGETTO", project},
-                      {"SITUAZIONE", situation},
-                      {"NOME", name},
-                      {"NUMERO", textOrNull(text::commaToPoint(number))},
+        bindAll(ins, windowRowKey(project, situation, name));
+        bindAll(ins, {{"NUMERO", textOrNull(text::commaToPoint(number))},
                       {"TESTO", textOrNull(text::replaceApostrophes(textValue))},
                       {"DATA", date.isValid() ? QVariant(date) : QVariant()},
                       {"MEMO", textOrNull(text::replaceApostrophes(memo))},
                       {"LIVELLO1", textOrNull(level1)},
-                      {"LIVELLO2", textOrNull(level2)},
-                      {"UTENTE", m_users.userText()}});
+                      {"LIVELLO2", textOrNull(level2)}});
         ins.execute();
         tr.commit();
     });
@@ -236,11 +235,8 @@ bool CompanySettings::ScriviParametroInTabX(const QString& project, const QStrin
         bindAll(upd, {{"NUMERO", textOrNull(text::commaToPoint(number))},
                       {"TESTO", textOrNull(text::replaceApostrophes(textValue))},
                       {"DATA", date.isValid() ? QVariant(date) : QVariant()},
-                      {"MEMO", textOrNull(text::replaceApostrophes(memo))},
-                      {"PROGETTO", project},
-                      {"SITUAZIONE", situation},
-                      {"NOME", name},
-                      {"UTENTE", m_users.userText()}});
+                      {"MEMO", textOrNull(text::replaceApostrophes(memo))}});
+        bindAll(upd, windowRowKey(project, situation, name));
         upd.execute();
         tr.commit();
     });
@@ -252,10 +248,7 @@ bool CompanySettings::CaricaParametroDaTabX(const QString& project, const QStrin
         return false;
     return m_guard.valueOr("lettura TABX " + name, false, [&] {
         Statement st(transaction(), QString("SELECT * FROM TABX ") + kWindowRowWhere);
-        bindAll(st, {{"PROGETTO", project},
-                     {"SITUAZIONE", situation},
-                     {"NOME", name},
-                     {"UTENTE", m_users.userText()}});
+        bindAll(st, windowRowKey(project, situation, name));
         if (!st.next())
             return false;
         m_store.SetV(name, st.text(st.columnIndex("TESTO")));

@@ -42,6 +42,9 @@ public:
 private:
     bool connected() { return m_connections.archive(1).isConnected(); }
     firebird::Transaction& transaction() { return m_connections.archiveTransaction(1); }
+    /// The bindings of a per-window parameter's row: project, situation, name and user.
+    QList<QPair<QString, QVariant>> windowRowKey(const QString& project, const QString& situation,
+                                                 const QString& name) const;
     QString read(const QString& column, const QString& name, bool perUser);
     bool write(const QString& column, const QString& name, const QString& value, bool perUser, TabXText form);
 

@@ -50,9 +50,15 @@ QString shownText(QString text) {
 
 // Qt's own dialog (not the desktop's), so that it looks the same everywhere and scripts
 // can answer it; paths cross it in native form and come back in host form.
-std::optional<QString> chooseWith(QFileDialog& dialog) {
+std::optional<QString> chooseFile(QWidget* parent, const QString& caption, const QString& startPath,
+                                  const QString& filter, QFileDialog::FileMode mode,
+                                  QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen) {
+    QFileDialog dialog(parent, caption, text::nativePath(startPath), filter);
     dialog.setObjectName("FileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return text::hostPath(dialog.selectedFiles().constFirst());
@@ -87,25 +93,16 @@ std::optional<QStringList> QtUserInterface::askTwoFields(const QString& caption,
 
 std::optional<QString> QtUserInterface::openFileName(const QString& caption, const QString& folder,
                                                      const QString& filter) {
-    QFileDialog dialog(m_parent, caption, text::nativePath(folder), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return chooseWith(dialog);
+    return chooseFile(m_parent, caption, folder, filter, QFileDialog::ExistingFile);
 }
 
 std::optional<QString> QtUserInterface::saveFileName(const QString& caption, const QString& proposedPath,
                                                      const QString& filter) {
-    QFileDialog dialog(m_parent, caption, text::nativePath(proposedPath), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    return chooseWith(dialog);
+    return chooseFile(m_parent, caption, proposedPath, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 std::optional<QString> QtUserInterface::existingFolder(const QString& caption, const QString& folder) {
-    QFileDialog dialog(m_parent, caption, text::nativePath(folder));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    return chooseWith(dialog);
+    return chooseFile(m_parent, caption, folder, QString(), QFileDialog::Directory);
 }
 
 } // namespace brivalo::ui
