@@ -6,25 +6,34 @@
 #include "platform/text/HostPath.h"
 
 #include <QRegularExpression>
+#include <map>
 
 namespace brivalo::acquisition {
 
+const environment::ParameterBindings<AcquisitionParameters>& AcquisitionParameters::bindings() {
+    using P = AcquisitionParameters;
+    static const environment::ParameterBindings<P> table = {
+        {&P::archivio, environment::archivioParameter()},
+        {&P::directoryDiLavoro, environment::lavoroParameter()},
+        {&P::binDir, environment::binDirParameter()},
+        {&P::logAcquisizioni, environment::DerivedEntry{"AUX", "LogAcquisizioni", "Log\\Acquisizioni.txt"}},
+        {&P::abilitaAcqNoCliFor, environment::CompanySetting{"TBX", "ABILITAACQNOCLIFOR"}},
+        {&P::causale1, environment::CompanySetting{"TBX", "CAUSALE1"}},
+        {&P::causale2, environment::CompanySetting{"TBX", "CAUSALE2"}},
+        {&P::convNull, environment::CompanySetting{"TBX", "ConvNull"}},
+        {&P::riconoscimentoCli, environment::CompanySetting{"TBX", "RiconoscimentoCli"}},
+        {&P::siglaCli, environment::CompanySetting{"TBX", "SiglaCli"}},
+        {&P::riconoscimentoFor, environment::CompanySetting{"TBX", "RiconoscimentoFor"}},
+        {&P::siglaFor, environment::CompanySetting{"TBX", "SiglaFor"}},
+        {&P::siglaFor2, environment::CompanySetting{"TBX", "SiglaFor2"}},
+    };
+    return table;
+}
+
 AcquisitionParameters AcquisitionParameters::fromEnvironment(environment::TTabXForm& env) {
     AcquisitionParameters p;
-    p.archivio = env.GetV("Archivio");
-    p.directoryDiLavoro = env.GetV("DirectoryDiLavoro");
-    p.binDir = env.GetV("BinDir");
-    p.logAcquisizioni = env.GetV("LogAcquisizioni");
-    p.abilitaAcqNoCliFor = env.GetV("ABILITAACQNOCLIFOR");
-    p.causale1 = env.GetV("CAUSALE1");
-    p.causale2 = env.GetV("CAUSALE2");
-    p.convNull = env.GetV("ConvNull");
-    p.riconoscimentoCli = env.GetV("RiconoscimentoCli");
-    p.siglaCli = env.GetV("SiglaCli");
-    p.riconoscimentoFor = env.GetV("RiconoscimentoFor");
-    p.siglaFor = env.GetV("SiglaFor");
-    p.siglaFor2 = env.GetV("SiglaFor2");
-    p.foreignList = splitForeignList(env.ValoreMTabX("RifCliForBL"));
+    bindings().fillFromStore(p, env);
+    p.foreignList = splitForeignList(env.ValoreMTabX(kForeignListSetting));
     return p;
 }
 
@@ -33,27 +42,23 @@ AcquisitionParameters AcquisitionParameters::fromCompanySettings(firebird::Trans
                                                                  const QString& directoryDiLavoro,
                                                                  const QString& binDir) {
     firebird::Statement textQuery(archive, "SELECT TESTO FROM TABX\nWHERE (NOME=:NOME)");
-    auto setting = [&](const QString& name) {
-        textQuery.bind("NOME", name);
-        return text::valueToText(textQuery.scalar());
+    firebird::Statement memoQuery(archive, "SELECT MEMO FROM TABX\nWHERE (NOME=:NOME)");
+    auto setting = [&](const QString& name, bool memo) {
+        firebird::Statement& query = memo ? memoQuery : textQuery;
+        query.bind("NOME", name);
+        return text::valueToText(query.scalar());
     };
+    const std::map<QString, QString> hostValues = {
+        {environment::archivioParameter().storedAs, archivio},
+        {environment::lavoroParameter().storedAs, directoryDiLavoro},
+        {environment::binDirParameter().storedAs, binDir}};
     AcquisitionParameters p;
-    p.archivio = archivio;
-    p.directoryDiLavoro = directoryDiLavoro;
-    p.binDir = binDir;
-    p.logAcquisizioni = binDir + "Log\\Acquisizioni.txt";
-    p.abilitaAcqNoCliFor = setting("ABILITAACQNOCLIFOR");
-    p.causale1 = setting("CAUSALE1");
-    p.causale2 = setting("CAUSALE2");
-    p.convNull = setting("ConvNull");
-    p.riconoscimentoCli = setting("RiconoscimentoCli");
-    p.siglaCli = setting("SiglaCli");
-    p.riconoscimentoFor = setting("RiconoscimentoFor");
-    p.siglaFor = setting("SiglaFor");
-    p.siglaFor2 = setting("SiglaFor2");
-    firebird::Statement memo(archive, "SELECT MEMO FROM TABX\nWHERE (NOME=:NOME)");
-    memo.bind("NOME", "RifCliForBL");
-    p.foreignList = splitForeignList(text::valueToText(memo.scalar()));
+    bindings().fill(p, environment::Overloaded{
+                           [&](const environment::HostParameter& h) { return hostValues.at(h.storedAs); },
+                           [&](const environment::DerivedEntry& d) { return d.valueFor(binDir); },
+                           [&](const environment::CompanySetting& s) { return setting(s.key, s.memo); },
+                       });
+    p.foreignList = splitForeignList(setting(kForeignListSetting, true));
     return p;
 }
 

@@ -2,6 +2,8 @@
 // The values the acquisition window works with, as the launch put them into the
 // environment's parameter store, plus the foreign list read from the company settings.
 
+#include "environment/ParameterBindings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,12 @@ struct AcquisitionParameters {
     QString siglaFor2;
     /// The country codes of RifCliForBL (see splitForeignList).
     QStringList foreignList;
+
+    /// Where each value comes from: the window's launch fills these store entries, and both
+    /// readers below take the values through them.
+    static const environment::ParameterBindings<AcquisitionParameters>& bindings();
+    /// The memo company setting that holds the foreign list.
+    static constexpr const char* kForeignListSetting = "RifCliForBL";
 
     /// Reads the store entries of the window and the memo setting RifCliForBL of the archive.
     static AcquisitionParameters fromEnvironment(environment::TTabXForm& environment);

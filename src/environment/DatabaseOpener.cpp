@@ -3,8 +3,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/HostPath.h"
 
-#include <QRegularExpression>
-
 namespace brivalo::environment {
 namespace {
 
@@ -14,33 +12,13 @@ const QString kSection = "CONFIG";
 
 // ---- FirebirdConnectionBackend ----------------------------------------------------
 
-QString FirebirdConnectionBackend::toFirebird(const QString& host) {
-    QString s = host;
-    if (s.startsWith("\\\\")) { // \\server\path: the Windows network name, reached here over TCP
-        s = s.mid(2);
-        int slash = s.indexOf('\\');
-        if (slash > 0)
-            s = s.left(slash) + ":" + s.mid(slash + 1);
-    }
-    // "server:path" (a server name longer than a drive letter) or a local path.
-    static const QRegularExpression remote("^([^:\\\\/][^:\\\\]+):(.*)$");
-    QRegularExpressionMatch m = remote.match(s);
-    if (m.hasMatch()) {
-        QString path = m.captured(2);
-        if (path.startsWith('/') || path.startsWith("\\/"))
-            path = text::nativePath(path).replace("//", "/");
-        return m.captured(1) + ":" + path;
-    }
-    return text::nativePath(s);
-}
-
 bool FirebirdConnectionBackend::attempt(firebird::Attachment& db, const QString& connectionString,
                                         const firebird::ConnectionParameters& parameters, bool create) {
     try {
         if (create)
-            db.create(toFirebird(connectionString), parameters);
+            db.create(text::nativeConnectionString(connectionString), parameters);
         else
-            db.connect(toFirebird(connectionString), parameters);
+            db.connect(text::nativeConnectionString(connectionString), parameters);
         return true;
     } catch (const firebird::Error& e) {
         m_lastError = e.technical();
@@ -75,7 +53,7 @@ firebird::ConnectionParameters DatabaseOpener::parameters(const QString& userNam
 bool DatabaseOpener::openOrCreate(firebird::Attachment& db, const QString& folder, const QString& fileNameIn,
                                   const QString& userName, const QString& password) {
     const QString fileName = fileNameIn.isEmpty() ? QString(kDefaultFileName) : fileNameIn;
-    ini::IniFile ini(text::nativePath(folder + "dati.ini"));
+    ini::IniFile ini = datiIni(folder);
     QString connectionFolder = folder;
     bool namedShare = false;
     bool stop = false;
@@ -113,7 +91,7 @@ bool DatabaseOpener::openOrCreate(firebird::Attachment& db, const QString& folde
     }
 
     if (!connected && !stop) {
-        ServerAnswer answer = askServer(folder);
+        ServerAnswer answer = askServer(ini);
         if (!answer.server.isEmpty())
             connected = connect(db, connectionFolder + fileName, answer.server, answer.driveLetter, userName,
                                 password);
@@ -143,8 +121,16 @@ bool DatabaseOpener::connect(firebird::Attachment& db, const QString& pathIn, co
     return false;
 }
 
+ini::IniFile DatabaseOpener::datiIni(const QString& folder) {
+    return ini::IniFile(text::nativePath(folder + "dati.ini"));
+}
+
 DatabaseOpener::ServerAnswer DatabaseOpener::askServer(const QString& folder) {
-    ini::IniFile ini(text::nativePath(folder + "dati.ini"));
+    ini::IniFile ini = datiIni(folder);
+    return askServer(ini);
+}
+
+DatabaseOpener::ServerAnswer DatabaseOpener::askServer(ini::IniFile& ini) {
     ServerAnswer answer{ini.readString(kSection, "Nome Server"),
                         ini.readString(kSection, "Lettera Disco Server")};
     if (!answer.server.isEmpty())

@@ -4,6 +4,7 @@
 // question for the server when it is missing, and the creation of an empty database.
 
 #include "platform/firebird/Attachment.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/UserInterface.h"
 
 #include <QString>
@@ -30,10 +31,6 @@ public:
     bool create(firebird::Attachment& db, const QString& connectionString,
                 const firebird::ConnectionParameters& parameters) override;
 
-    /// The Firebird form of a connection string written the host's way: a local path
-    /// becomes native, a "\\server\path" network name becomes "server:path", and the
-    /// path on a server with a Unix root keeps forward slashes.
-    static QString toFirebird(const QString& hostConnectionString);
     /// The last failure, for the technical log (never holds a password).
     const QString& lastError() const { return m_lastError; }
 
@@ -66,8 +63,13 @@ public:
         QString server;
         QString driveLetter;
     };
-    /// The server and drive letter of "dati.ini", asking the user when the server is missing.
+    /// The server and drive letter of "dati.ini", asking the user when the server is missing
+    /// (the answer is written back into the file).
+    ServerAnswer askServer(ini::IniFile& datiIni);
+    /// The same for the "dati.ini" of a folder in host form.
     ServerAnswer askServer(const QString& folder);
+    /// The "dati.ini" of a folder in host form, read once for a whole connection.
+    static ini::IniFile datiIni(const QString& folder);
 
     struct ShareTranslation {
         QString connectionFolder;

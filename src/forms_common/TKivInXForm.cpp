@@ -209,7 +209,7 @@ bool TKivInXForm::yearAcceptable(const QString& value, ui::UserInterface& ui) {
 bool TKivInXForm::askYear(QWidget* parent, environment::TTabXForm& environment, const QString& variable) {
     TKivInXForm dialog(parent, QString::number(environment.GetNumUser()), kScript, environment.GetDitta(),
                        environment, {variable});
-    dialog.setWindowTitle("Impostare anno");
+    dialog.setWindowTitle(ui::kYearCaption);
     dialog.setMaxLength(4);
     dialog.setCloseCheck([&environment, variable](TKivInXForm&) {
         return yearAcceptable(environment.GetV(variable), environment.ui());

@@ -22,13 +22,13 @@ WindowSession::~WindowSession() {
 
 WindowSession* WindowSession::attachOwner(QWidget* window,
                                           std::unique_ptr<environment::TTabXForm> environment,
-                                          std::unique_ptr<ui::QtUserInterface> ui,
+                                          std::unique_ptr<ui::UserInterface> ui,
                                           std::optional<int> windowCode) {
     auto* session = new WindowSession(window, *environment, windowCode);
     session->m_owned = std::move(environment);
     session->m_ui = std::move(ui);
     if (session->m_ui)
-        session->m_ui->setParent(window);
+        session->m_ui->attachToWindow(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     return session;
 }

@@ -6,7 +6,7 @@
 // message interface, which are freed together with the window.
 
 #include "environment/TTabXForm.h"
-#include "platform/ui/QtUserInterface.h"
+#include "platform/ui/UserInterface.h"
 
 #include <QObject>
 #include <functional>
@@ -23,7 +23,7 @@ class WindowSession : public QObject {
 public:
     /// A window launched by the host: it owns the environment (and its interface).
     static WindowSession* attachOwner(QWidget* window, std::unique_ptr<environment::TTabXForm> environment,
-                                      std::unique_ptr<ui::QtUserInterface> ui, std::optional<int> windowCode);
+                                      std::unique_ptr<ui::UserInterface> ui, std::optional<int> windowCode);
     /// A window opened by another window: it borrows the parent's environment.
     static WindowSession* attachBorrowed(QWidget* window, environment::TTabXForm& environment,
                                          std::optional<int> windowCode);
@@ -48,7 +48,7 @@ private:
 
     QWidget* m_window;
     environment::TTabXForm* m_environment;
-    std::unique_ptr<ui::QtUserInterface> m_ui;
+    std::unique_ptr<ui::UserInterface> m_ui;
     std::unique_ptr<environment::TTabXForm> m_owned;
     std::optional<int> m_windowCode;
     std::vector<std::function<void()>> m_closeActions;

@@ -1,9 +1,10 @@
 // The acquisition window opened by the host's entry point: its controls, what it does when
-// it opens, and a run driven through its buttons with the message boxes answered.
+// it opens, and a run driven through its buttons with its questions answered directly.
 #include "AcquisitionFixture.h"
 #include "HostSourceTables.h"
 #include "archive/CompanyArchiveBuilder.h"
 #include "entry/Launcher.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 #include "support/QtPrinters.h"
 
@@ -12,11 +13,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace brivalo;
@@ -32,18 +31,8 @@ protected:
         archive::CompanyArchiveOptions tables;
         tables.hostTables = false;
         archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
-        // Every message box is answered as it appears: Yes to a question, OK otherwise.
-        QObject::connect(&answerer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    messages << box->text();
-                    box->defaultButton() ? box->defaultButton()->click() : box->accept();
-                }
-        });
-        answerer.start(10);
     }
     void TearDown() override {
-        answerer.stop();
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -52,14 +41,22 @@ protected:
 
     QString working() const { return fixture.dir().path() + "/lavoro"; }
 
+    // Opens the window with a scripted interface: every question is answered Yes (the
+    // default button of each), every message is recorded.
     QWidget* open() {
         const QWidgetList before = QApplication::topLevelWidgets();
-        EXPECT_EQ(entry::launch("ShowAcquisizFormX", HostFixture::kUser, HostFixture::kSlot), 0);
+        auto answers = std::make_unique<ui::ScriptedUserInterface>();
+        m_answers = answers.get();
+        EXPECT_EQ(
+            entry::launch("ShowAcquisizFormX", HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
+            0);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible() && !qobject_cast<QMessageBox*>(w))
+            if (!before.contains(w) && w->isVisible())
                 return w;
         return nullptr;
     }
+    /// The messages and questions of the open window, in order.
+    QStringList messages() const { return m_answers ? m_answers->texts() : QStringList(); }
 
     template <typename T> static T* child(QWidget* w, const char* name) {
         T* c = w->findChild<T*>(name);
@@ -68,8 +65,7 @@ protected:
     }
 
     HostFixture fixture;
-    QTimer answerer;
-    QStringList messages;
+    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
 };
 
 } // namespace
@@ -126,12 +122,12 @@ TEST_F(AcquisizFormTest, ControlsCaptionsAndInstructions) {
     // The dates of the first and last registration of the host's journal.
     EXPECT_EQ(child<QLineEdit>(w, "EditDataIniziale")->text(), "03/02/2024");
     EXPECT_EQ(child<QLineEdit>(w, "EditDataFinale")->text(), "30/11/2024");
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 
     child<QPushButton>(w, "ButtonAcqCodIva")->click();
     child<QPushButton>(w, "ButtonImportCliVantrel")->click();
-    EXPECT_EQ(messages, (QStringList{"Funzione non ancora disponibile in questa versione.",
-                                     "Funzione non ancora disponibile in questa versione."}));
+    EXPECT_EQ(messages(), (QStringList{"Funzione non ancora disponibile in questa versione.",
+                                       "Funzione non ancora disponibile in questa versione."}));
 }
 
 TEST_F(AcquisizFormTest, SettingsShowTheHiddenButtonAndTheHostsFlagDisablesTheCounterparts) {
@@ -161,7 +157,7 @@ TEST_F(AcquisizFormTest, AcquisisciTuttoThroughTheWindow) {
     child<QLineEdit>(w, "EditDataIniziale")->setText("01/01/2024");
     child<QLineEdit>(w, "EditDataFinale")->setText("31/12/2024");
     child<QPushButton>(w, "ButtonAcquisisci")->click();
-    EXPECT_EQ(messages, (QStringList{"Procedere con l'acquisizione?", "Elaborazione completata"}));
+    EXPECT_EQ(messages(), (QStringList{"Procedere con l'acquisizione?", "Elaborazione completata"}));
     const QString memo = child<QPlainTextEdit>(w, "MemoAnomalie")->toPlainText();
     EXPECT_TRUE(memo.contains(
         QString::fromUtf8("La registrazione n° 2 del 06/03/2024 non presenta un Numero Protocollo")))

@@ -2,13 +2,17 @@
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
+#include "forms_common/TKivInXForm.h"
 #include "forms_common/WindowSession.h"
 #include "platform/firebird/Attachment.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,10 +40,19 @@ protected:
         qApp->setProperty("brivalo.hostFolder", QVariant());
     }
 
-    // Opens an export and returns the new top-level window.
+    // Opens an export as the host does and returns the new top-level window.
     QWidget* open(const QString& exportName, int user = HostFixture::kUser, int slot = HostFixture::kSlot) {
+        return newWindow([&] { EXPECT_EQ(entry::launch(exportName, user, slot), 0); });
+    }
+    // The same with a scripted interface, which records the messages and answers the questions.
+    QWidget* openAnswering(const QString& exportName, std::unique_ptr<ui::ScriptedUserInterface> answers,
+                           int user = HostFixture::kUser) {
+        return newWindow(
+            [&] { EXPECT_EQ(entry::launch(exportName, user, HostFixture::kSlot, std::move(answers)), 0); });
+    }
+    template <typename Launch> static QWidget* newWindow(Launch launch) {
         const QWidgetList before = QApplication::topLevelWidgets();
-        EXPECT_EQ(entry::launch(exportName, user, slot), 0);
+        launch();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible() && !qobject_cast<QMessageBox*>(w))
                 return w;
@@ -57,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(LaunchTest, EveryExportOpensItsWindowWithClassNameAndCaption) {
-    for (const entry::WindowSpec& spec : entry::windowCatalog()) {
+    for (const forms::WindowDescription& spec : entry::windowCatalog()) {
         QWidget* w = open(spec.exportName);
         ASSERT_NE(w, nullptr) << spec.exportName.toStdString();
         EXPECT_EQ(w->objectName(), spec.className);
@@ -140,24 +153,50 @@ TEST_F(LaunchTest, PositionIsSavedOnCloseAndRestoredOnTheNextOpen) {
 }
 
 TEST_F(LaunchTest, UnknownUserStillOpensAndReportsTheMissingArchive) {
-    QStringList messages;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                messages << box->text();
-                box->accept();
-            }
-    });
-    closer.start(20);
+    auto answers = std::make_unique<ui::ScriptedUserInterface>();
+    ui::ScriptedUserInterface& shown = *answers;
     // No user 99: empty company and parameters, so the archive is looked for as "archivio.fdb"
-    // with no folder; that fails and the server question is cancelled by the closer.
-    QWidget* w = open("ShowCliFormX", 99);
-    closer.stop();
+    // with no folder; that fails and a server question would be cancelled.
+    QWidget* w = openAnswering("ShowCliFormX", std::move(answers), 99);
     ASSERT_NE(w, nullptr);
+    const QStringList messages = shown.texts();
     EXPECT_TRUE(messages.contains("Errore apertura archivio")) << messages.join("|").toStdString();
     EXPECT_EQ(w->windowTitle(), "Gestione clienti - Ditta:  - Utente: ");
     closeAndDelete(w);
+}
+
+TEST_F(LaunchTest, AGivenInterfaceIsTheWindowsAndAnswersItsQuestions) {
+    auto answers = std::make_unique<ui::ScriptedUserInterface>();
+    ui::ScriptedUserInterface* given = answers.get();
+    given->queueYear("2012");
+    QWidget* w = openAnswering("ShowElCFFormX", std::move(answers));
+    ASSERT_NE(w, nullptr);
+    environment::TTabXForm& env = forms::WindowSession::of(w)->environment();
+    EXPECT_EQ(&env.ui(), given);
+    EXPECT_EQ(env.ui().askYear(), "2012");
+    EXPECT_EQ(given->texts(), QStringList({"DIALOG Impostare anno"}));
+    closeAndDelete(w);
+}
+
+TEST_F(LaunchTest, TheHostsWindowsAskTheYearWithTheInputDialog) {
+    QWidget* w = open("ShowElCFFormX");
+    ASSERT_NE(w, nullptr);
+    environment::TTabXForm& env = forms::WindowSession::of(w)->environment();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<forms::TKivInXForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Impostare anno");
+        dialog->edit(1)->setText("2013");
+        dialog->buttonOk()->click();
+    });
+    EXPECT_EQ(env.ui().askYear(), "2013");
+    EXPECT_EQ(env.GetV("Anno"), "2013"); // the dialog leaves it in the store, as it always does
+    closeAndDelete(w);
+}
+
+TEST(WindowCatalog, EveryDescriptionIsComplete) {
+    EXPECT_EQ(entry::catalogProblems(), QStringList());
+    EXPECT_EQ(entry::windowCatalog().size(), 17u);
 }
 
 TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
@@ -169,7 +208,7 @@ TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
         if (!line.trimmed().isEmpty())
             names << QString::fromLatin1(line.split(' ').last());
     QStringList expected;
-    for (const entry::WindowSpec& spec : entry::windowCatalog())
+    for (const forms::WindowDescription& spec : entry::windowCatalog())
         expected << spec.exportName;
     names.sort();
     expected.sort();

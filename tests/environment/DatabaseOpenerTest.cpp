@@ -151,10 +151,10 @@ TEST_F(DatabaseOpenerTest, MissingLocalDatabaseIsCreatedWithItsMessage) {
 }
 
 TEST(FirebirdConnectionString, HostFormsBecomeFirebirdForms) {
-    EXPECT_EQ(FirebirdConnectionBackend::toFirebird("\\tmp\\ditta\\archivio.fdb"), "/tmp/ditta/archivio.fdb");
-    EXPECT_EQ(FirebirdConnectionBackend::toFirebird("SRV:D:\\DATI\\a.fdb"), "SRV:D:\\DATI\\a.fdb");
-    EXPECT_EQ(FirebirdConnectionBackend::toFirebird("\\\\SRV\\D:\\DATI\\a.fdb"), "SRV:D:\\DATI\\a.fdb");
-    EXPECT_EQ(FirebirdConnectionBackend::toFirebird("\\\\localhost/3055\\/srv/dati\\a.fdb"),
+    EXPECT_EQ(brivalo::text::nativeConnectionString("\\tmp\\ditta\\archivio.fdb"), "/tmp/ditta/archivio.fdb");
+    EXPECT_EQ(brivalo::text::nativeConnectionString("SRV:D:\\DATI\\a.fdb"), "SRV:D:\\DATI\\a.fdb");
+    EXPECT_EQ(brivalo::text::nativeConnectionString("\\\\SRV\\D:\\DATI\\a.fdb"), "SRV:D:\\DATI\\a.fdb");
+    EXPECT_EQ(brivalo::text::nativeConnectionString("\\\\localhost/3055\\/srv/dati\\a.fdb"),
               "localhost/3055:/srv/dati/a.fdb");
-    EXPECT_EQ(FirebirdConnectionBackend::toFirebird("localhost/3055:ALIAS"), "localhost/3055:ALIAS");
+    EXPECT_EQ(brivalo::text::nativeConnectionString("localhost/3055:ALIAS"), "localhost/3055:ALIAS");
 }

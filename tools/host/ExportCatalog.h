@@ -1,6 +1,7 @@
 #pragma once
 // The library's 17 entry points, in the order the host menu lists them, with the window
-// each one opens and the Italian description an office user sees in the menu.
+// each one opens and the Italian description an office user sees in the menu. The table is
+// written at build time from the windows' descriptions in the library (src/entry).
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,10 @@
 #include "platform/ui/QtUserInterface.h"
 
+#include "platform/text/HostPath.h"
 #include "platform/ui/TwoFieldDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace brivalo::ui {
@@ -46,6 +48,22 @@ QString shownText(QString text) {
     return text.replace("\r\n", "\n").replace('\r', '\n');
 }
 
+// Qt's own dialog (not the desktop's), so that it looks the same everywhere and scripts
+// can answer it; paths cross it in native form and come back in host form.
+std::optional<QString> chooseFile(QWidget* parent, const QString& caption, const QString& startPath,
+                                  const QString& filter, QFileDialog::FileMode mode,
+                                  QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen) {
+    QFileDialog dialog(parent, caption, text::nativePath(startPath), filter);
+    dialog.setObjectName("FileDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(mode);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return text::hostPath(dialog.selectedFiles().constFirst());
+}
+
 } // namespace
 
 void QtUserInterface::message(MessageKind kind, const QString& text) {
@@ -71,6 +89,20 @@ std::optional<QStringList> QtUserInterface::askTwoFields(const QString& caption,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return QStringList{dialog.firstValue(), dialog.secondValue()};
+}
+
+std::optional<QString> QtUserInterface::openFileName(const QString& caption, const QString& folder,
+                                                     const QString& filter) {
+    return chooseFile(m_parent, caption, folder, filter, QFileDialog::ExistingFile);
+}
+
+std::optional<QString> QtUserInterface::saveFileName(const QString& caption, const QString& proposedPath,
+                                                     const QString& filter) {
+    return chooseFile(m_parent, caption, proposedPath, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtUserInterface::existingFolder(const QString& caption, const QString& folder) {
+    return chooseFile(m_parent, caption, folder, QString(), QFileDialog::Directory);
 }
 
 } // namespace brivalo::ui

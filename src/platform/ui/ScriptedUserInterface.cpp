@@ -15,16 +15,41 @@ bool ScriptedUserInterface::confirm(const QString& text) {
     return answer;
 }
 
+// A question is recorded by its caption and answered from its queue; an empty queue is Cancel.
+template <typename Value>
+std::optional<Value> ScriptedUserInterface::dialog(const QString& caption,
+                                                   std::deque<Answer<Value>>& answers) {
+    m_shown.push_back({MessageKind::Plain, "DIALOG " + caption});
+    if (answers.empty())
+        return std::nullopt;
+    const Answer<Value> answer = answers.front();
+    answers.pop_front();
+    if (!answer.given)
+        return std::nullopt;
+    return answer.value;
+}
+
 std::optional<QStringList> ScriptedUserInterface::askTwoFields(const QString& caption, const QString&,
                                                                const QStringList&) {
-    m_shown.push_back({MessageKind::Plain, "DIALOG " + caption});
-    if (m_twoFields.empty())
-        return std::nullopt;
-    const TwoFieldAnswer answer = m_twoFields.front();
-    m_twoFields.pop_front();
-    if (!answer.ok)
-        return std::nullopt;
-    return answer.values;
+    return dialog(caption, m_twoFields);
+}
+
+std::optional<QString> ScriptedUserInterface::askYear() {
+    return dialog(QString(kYearCaption), m_years);
+}
+
+std::optional<QString> ScriptedUserInterface::openFileName(const QString& caption, const QString&,
+                                                           const QString&) {
+    return dialog(caption, m_paths);
+}
+
+std::optional<QString> ScriptedUserInterface::saveFileName(const QString& caption, const QString&,
+                                                           const QString&) {
+    return dialog(caption, m_paths);
+}
+
+std::optional<QString> ScriptedUserInterface::existingFolder(const QString& caption, const QString&) {
+    return dialog(caption, m_paths);
 }
 
 QStringList ScriptedUserInterface::texts() const {

@@ -1,6 +1,6 @@
 #pragma once
-// A user interface without windows, for engine tests: it records every message and
-// answers questions from a queue prepared by the test.
+// A user interface without windows, for engine and window tests: it records every message
+// and every question, and answers the questions from queues prepared by the test.
 
 #include "platform/ui/UserInterface.h"
 
@@ -20,13 +20,26 @@ public:
     bool confirm(const QString& text) override;
     std::optional<QStringList> askTwoFields(const QString& caption, const QString& label,
                                             const QStringList& initial) override;
+    std::optional<QString> askYear() override;
+    std::optional<QString> openFileName(const QString& caption, const QString& folder,
+                                        const QString& filter) override;
+    std::optional<QString> saveFileName(const QString& caption, const QString& proposedPath,
+                                        const QString& filter) override;
+    std::optional<QString> existingFolder(const QString& caption, const QString& folder) override;
 
     /// Answers of the next confirmations, in order; when none is queued the answer is Yes.
     void queueConfirmation(bool yes) { m_confirmations.push_back(yes); }
     /// Answers of the next two-field dialogs; nothing means Cancel.
     void queueTwoFields(const QStringList& answer) { m_twoFields.push_back({true, answer}); }
     void queueTwoFieldsCancel() { m_twoFields.push_back({false, {}}); }
+    /// Answers of the next year questions; nothing queued means Cancel.
+    void queueYear(const QString& year) { m_years.push_back({true, year}); }
+    void queueYearCancel() { m_years.push_back({false, {}}); }
+    /// Answers (host form) of the next file and folder choices; nothing queued means Cancel.
+    void queuePath(const QString& hostPath) { m_paths.push_back({true, hostPath}); }
+    void queuePathCancel() { m_paths.push_back({false, {}}); }
 
+    /// Every message and question in order; a question appears as "DIALOG " + its caption.
     const std::vector<Shown>& shown() const { return m_shown; }
     /// The texts shown, for compact assertions.
     QStringList texts() const;
@@ -34,13 +47,19 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    /// A queued answer: the values, or Cancel.
+    template <typename Value> struct Answer {
+        bool given;
+        Value value;
+    };
+    template <typename Value>
+    std::optional<Value> dialog(const QString& caption, std::deque<Answer<Value>>& answers);
+
     std::vector<Shown> m_shown;
     std::deque<bool> m_confirmations;
-    struct TwoFieldAnswer {
-        bool ok;
-        QStringList values;
-    };
-    std::deque<TwoFieldAnswer> m_twoFields;
+    std::deque<Answer<QStringList>> m_twoFields;
+    std::deque<Answer<QString>> m_years;
+    std::deque<Answer<QString>> m_paths;
 };
 
 /// A log sink that keeps the lines, for tests.

@@ -1,16 +1,22 @@
 #pragma once
-// How engines and the environment talk to the user: message boxes, confirmations and
-// the few small questions the library asks. Forms pass the Qt implementation; tests
-// pass the scripted one. Also the two other sinks an engine reports through: log lines
-// and progress.
+// How engines, the environment and the windows talk to the user: message boxes,
+// confirmations, the few small questions the library asks (a server, a year) and the
+// choice of files and folders. A launched window gets the Qt implementation; tests pass
+// the scripted one and answer every question directly. Also the two other sinks an
+// engine reports through: log lines and progress.
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 namespace brivalo::ui {
 
 enum class MessageKind { Error, Warning, Information, Confirmation, Plain };
+
+/// The caption of the year question.
+inline constexpr const char* kYearCaption = "Impostare anno";
 
 /// "error", "warning", "information", "confirmation", "message".
 QString kindName(MessageKind kind);
@@ -26,6 +32,23 @@ public:
     /// The two-field dialog: caption, label, initial values; the two answers, or nothing on Cancel.
     virtual std::optional<QStringList> askTwoFields(const QString& caption, const QString& label,
                                                     const QStringList& initial) = 0;
+    /// The year question ("Impostare anno", at most four characters; an empty or invalid year
+    /// is refused with its message and the question stays open): the year, or nothing on Cancel.
+    virtual std::optional<QString> askYear() = 0;
+
+    // Files and folders go in and come back in host form ("C:\DITTE\", see HostPath); the
+    // filter is the dialog's ("Testo (*.txt);;Tutti i file (*)"). Nothing on Cancel.
+    /// An existing file to read, starting in a folder.
+    virtual std::optional<QString> openFileName(const QString& caption, const QString& folder,
+                                                const QString& filter) = 0;
+    /// A file to write, proposing a path (folder and name); an existing file is confirmed first.
+    virtual std::optional<QString> saveFileName(const QString& caption, const QString& proposedPath,
+                                                const QString& filter) = 0;
+    /// An existing folder, starting in a folder.
+    virtual std::optional<QString> existingFolder(const QString& caption, const QString& folder) = 0;
+
+    /// The window the dialogs belong to from now on (they are shown over it); nothing by default.
+    virtual void attachToWindow(QWidget* /*window*/) {}
 
     void error(const QString& text) { message(MessageKind::Error, text); }
     void warning(const QString& text) { message(MessageKind::Warning, text); }

@@ -1,4 +1,4 @@
-// Test entry point: a QApplication on the offscreen platform, so engine tests and
+// Entry point of the tests that show windows: a QApplication on the offscreen platform, so
 // window tests run the same way without a display.
 
 #include <QApplication>

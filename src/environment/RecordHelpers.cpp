@@ -1,12 +1,10 @@
-// The record editing helpers and generators of the environment (TTabXForm).
+#include "environment/RecordHelpers.h"
 
 #include "environment/RecordMessages.h"
 #include "environment/SchemaCatalog.h"
-#include "environment/TTabXForm.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/print/PrintLibrary.h"
-#include "platform/text/HostFormat.h"
 
 #include <QLibrary>
 
@@ -14,16 +12,10 @@ namespace brivalo::environment {
 namespace {
 
 using namespace records;
+using Notice = EnvironmentGuard::Notice;
 
-void setSaved(SaveButton& button, const QString& glyph) {
-    button.setTag(0);
-    button.setGlyph(glyph);
-}
-
-void setChanged(SaveButton& button, const QString& glyph) {
-    button.setTag(1);
-    button.setGlyph(glyph);
-}
+/// An unexpected failure of a helper: the general message, with the database's explanation.
+const Notice kFailed{ui::MessageKind::Error, kOperationFailed, true};
 
 /// A table name given by a window, checked against the database ("INTO " in front is allowed).
 QString checkedTable(RecordDataSet& dataSet, QString table) {
@@ -70,28 +62,21 @@ private:
     RecordDataSet& m_dataSet;
 };
 
-/// Runs the database steps of a helper: a failure becomes a message for the user and a
-/// line of the technical log, never an exception for the window. False after a failure.
-template <typename Steps>
-bool guarded(const TechnicalLog& log, ui::UserInterface& ui, const QString& context, Steps&& steps) {
-    try {
-        steps();
-        return true;
-    } catch (const firebird::Error& e) {
-        log.write(context, e.technical());
-        ui.error(QString(kOperationFailed) + "\n" + e.userMessage());
-    } catch (const std::exception& e) {
-        log.write(context, QString::fromUtf8(e.what()));
-        ui.error(kOperationFailed);
-    }
-    return false;
-}
-
 } // namespace
 
-void TTabXForm::AggiornaTabella(RecordDataSet& dataSet, const RecordDataSet::Bookmark& bookmark,
-                                bool useBookmark) {
-    guarded(m_log, *m_ui, "aggiornamento tabella", [&] {
+void RecordHelpers::setSaved(SaveButton& button) const {
+    button.setTag(0);
+    button.setGlyph(m_glyphVerde);
+}
+
+void RecordHelpers::setChanged(SaveButton& button) const {
+    button.setTag(1);
+    button.setGlyph(m_glyphRosso);
+}
+
+void RecordHelpers::AggiornaTabella(RecordDataSet& dataSet, const RecordDataSet::Bookmark& bookmark,
+                                    bool useBookmark) {
+    m_guard.run("aggiornamento tabella", kFailed, [&] {
         dataSet.close();
         dataSet.transaction().restart();
         if (dataSet.isTable())
@@ -107,8 +92,8 @@ void TTabXForm::AggiornaTabella(RecordDataSet& dataSet, const RecordDataSet::Boo
     });
 }
 
-void TTabXForm::ChiudiTransazione(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
-    guarded(m_log, *m_ui, "salvataggio", [&] {
+void RecordHelpers::ChiudiTransazione(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
+    m_guard.run("salvataggio", kFailed, [&] {
         if (dataSet.isOpen()) {
             dataSet.post();
             slot.bookmark = dataSet.bookmark();
@@ -118,26 +103,26 @@ void TTabXForm::ChiudiTransazione(RecordDataSet& dataSet, BookmarkSlot& slot, Sa
         }
         dataSet.close(); // a commit ends the data set's cursor
         dataSet.transaction().commit();
-        setSaved(button, m_glyphVerde);
+        setSaved(button);
     });
 }
 
-void TTabXForm::ChiudiTransEAggiorna(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
+void RecordHelpers::ChiudiTransEAggiorna(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
     ChiudiTransazione(dataSet, slot, button);
     AggiornaTabella(dataSet, slot.bookmark, slot.valid);
 }
 
-void TTabXForm::Annulla(RecordDataSet& dataSet, BookmarkSlot& /*slot*/, SaveButton& button) {
-    if (button.tag() != 1 || !m_ui->confirm(kConfirmUndo))
+void RecordHelpers::Annulla(RecordDataSet& dataSet, BookmarkSlot& /*slot*/, SaveButton& button) {
+    if (button.tag() != 1 || !ui().confirm(kConfirmUndo))
         return;
-    setSaved(button, m_glyphVerde);
+    setSaved(button);
     dataSet.cancelEdit();
     const RecordDataSet::Bookmark bookmark =
         dataSet.isOpen() ? dataSet.bookmark() : RecordDataSet::Bookmark{};
     AggiornaTabella(dataSet, bookmark, true);
 }
 
-bool TTabXForm::Elimina(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
+bool RecordHelpers::Elimina(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
     RecordDataSet::Bookmark bookmark;
     QVariant key;
     QString keyField;
@@ -148,42 +133,37 @@ bool TTabXForm::Elimina(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& 
     }
     AggiornaTabella(dataSet, bookmark, true);
     int records = 0;
-    guarded(m_log, *m_ui, "cancellazione record",
-            [&] { records = dataSet.isOpen() ? dataSet.recordCount() : 0; });
+    m_guard.run("cancellazione record", kFailed,
+                [&] { records = dataSet.isOpen() ? dataSet.recordCount() : 0; });
     if (records == 0) {
-        m_ui->information(kTableEmpty);
+        ui().information(kTableEmpty);
         return false;
     }
-    if (!m_ui->confirm(kConfirmDelete))
+    if (!ui().confirm(kConfirmDelete))
         return false;
     bool found = false;
-    guarded(m_log, *m_ui, "cancellazione record",
-            [&] { found = key.isValid() && dataSet.locate(keyField, key); });
+    m_guard.run("cancellazione record", kFailed,
+                [&] { found = key.isValid() && dataSet.locate(keyField, key); });
     if (!found) {
-        m_ui->warning(kAlreadyDeleted);
+        ui().warning(kAlreadyDeleted);
         return false;
     }
-    try {
+    const bool deleted = m_guard.run("cancellazione record", {ui::MessageKind::Warning, kCannotDelete}, [&] {
         dataSet.deleteCurrent();
         dataSet.close();
         dataSet.transaction().commit();
         slot.valid = false;
-        setSaved(button, m_glyphVerde);
-    } catch (const std::exception& e) {
-        m_log.write("cancellazione record", QString::fromUtf8(e.what()));
-        m_ui->warning(kCannotDelete);
-        AggiornaTabella(dataSet, bookmark, true);
-        return false;
-    }
+        setSaved(button);
+    });
     AggiornaTabella(dataSet, bookmark, true);
-    return true;
+    return deleted;
 }
 
-void TTabXForm::Azzera(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName,
-                       SaveButton& button) {
-    if (!m_ui->confirm(kConfirmEmpty))
+void RecordHelpers::Azzera(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName,
+                           SaveButton& button) {
+    if (!ui().confirm(kConfirmEmpty))
         return;
-    try {
+    const bool emptied = m_guard.run("azzeramento tabella", {ui::MessageKind::Error, kCannotEmpty}, [&] {
         const RecordDataSet::Bookmark none;
         dataSet.close();
         dataSet.transaction().restart();
@@ -191,22 +171,17 @@ void TTabXForm::Azzera(RecordDataSet& dataSet, BookmarkSlot& slot, const QString
         firebird::Statement(dataSet.transaction(), "DELETE FROM " + table).execute();
         dataSet.transaction().commit();
         slot.valid = false;
-        setSaved(button, m_glyphVerde);
+        setSaved(button);
         AggiornaTabella(dataSet, none, false);
-    } catch (const std::exception& e) {
-        m_log.write("azzeramento tabella", QString::fromUtf8(e.what()));
-        m_ui->error(kCannotEmpty);
-        try {
-            dataSet.transaction().rollback();
-        } catch (const firebird::Error&) {
-        }
-    }
+    });
+    if (!emptied)
+        m_guard.run("azzeramento tabella", [&] { dataSet.transaction().rollback(); });
 }
 
-void TTabXForm::Chiudi(RecordDataSet& dataSet, SaveButton& button) {
-    if (button.tag() != 1 || m_ui->confirm(kConfirmSave))
+void RecordHelpers::Chiudi(RecordDataSet& dataSet, SaveButton& button) {
+    if (button.tag() != 1 || ui().confirm(kConfirmSave))
         return;
-    guarded(m_log, *m_ui, "chiusura modifiche", [&] {
+    m_guard.run("chiusura modifiche", kFailed, [&] {
         dataSet.cancelEdit();
         if (dataSet.transaction().isActive()) {
             dataSet.close();
@@ -215,26 +190,25 @@ void TTabXForm::Chiudi(RecordDataSet& dataSet, SaveButton& button) {
     });
 }
 
-void TTabXForm::AggiornamentoDaPulsante(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
+void RecordHelpers::AggiornamentoDaPulsante(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
     if (button.tag() == 1) {
-        if (m_ui->confirm(kSaveBeforeRefresh)) {
-            guarded(m_log, *m_ui, "aggiornamento griglia", [&] { dataSet.post(); });
-            setSaved(button, m_glyphVerde);
+        if (ui().confirm(kSaveBeforeRefresh)) {
+            m_guard.run("aggiornamento griglia", kFailed, [&] { dataSet.post(); });
         } else {
-            guarded(m_log, *m_ui, "aggiornamento griglia", [&] {
+            m_guard.run("aggiornamento griglia", kFailed, [&] {
                 dataSet.cancelEdit();
                 dataSet.close();
                 dataSet.transaction().restart();
             });
-            setSaved(button, m_glyphVerde);
         }
+        setSaved(button);
     }
     ChiudiTransEAggiorna(dataSet, slot, button);
 }
 
-bool TTabXForm::EventoBeforeEditDataSet(RecordDataSet& dataSet, SaveButton& button,
-                                        const QString& tableName) {
-    try {
+bool RecordHelpers::EventoBeforeEditDataSet(RecordDataSet& dataSet, SaveButton& button,
+                                            const QString& tableName) {
+    const bool locked = m_guard.run("blocco record", {ui::MessageKind::Warning, kRecordLocked}, [&] {
         const QString table = checkedTable(dataSet, tableName);
         const QString key = checkedKeyField(dataSet, table);
         // A dummy update locks the row in this transaction: a second user editing it gets
@@ -245,18 +219,15 @@ bool TTabXForm::EventoBeforeEditDataSet(RecordDataSet& dataSet, SaveButton& butt
         lock.bind(0, value);
         lock.bind(1, value);
         lock.execute();
-    } catch (const std::exception& e) {
-        m_log.write("blocco record", QString::fromUtf8(e.what()));
-        m_ui->warning(kRecordLocked);
-        return false;
-    }
-    setChanged(button, m_glyphRosso);
-    return true;
+    });
+    if (locked)
+        setChanged(button);
+    return locked;
 }
 
-void TTabXForm::NuovoIntSuLast(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
+void RecordHelpers::NuovoIntSuLast(RecordDataSet& dataSet, BookmarkSlot& slot, SaveButton& button) {
     ChiudiTransEAggiorna(dataSet, slot, button);
-    guarded(m_log, *m_ui, "nuovo record", [&] {
+    m_guard.run("nuovo record", kFailed, [&] {
         dataSet.last();
         const qint64 key = dataSet.fieldValue(dataSet.keyFieldName()).toLongLong() + 1;
         dataSet.appendRecord(dataSet.keyFieldName(), key);
@@ -264,10 +235,10 @@ void TTabXForm::NuovoIntSuLast(RecordDataSet& dataSet, BookmarkSlot& slot, SaveB
     ChiudiTransEAggiorna(dataSet, slot, button);
 }
 
-void TTabXForm::NuovoIntSuMax(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName,
-                              SaveButton& button) {
+void RecordHelpers::NuovoIntSuMax(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& tableName,
+                                  SaveButton& button) {
     ChiudiTransEAggiorna(dataSet, slot, button);
-    guarded(m_log, *m_ui, "nuovo record", [&] {
+    m_guard.run("nuovo record", kFailed, [&] {
         const QString table = checkedTable(dataSet, tableName);
         const QString key = checkedKeyField(dataSet, table);
         const QVariant max =
@@ -277,21 +248,21 @@ void TTabXForm::NuovoIntSuMax(RecordDataSet& dataSet, BookmarkSlot& slot, const 
     ChiudiTransEAggiorna(dataSet, slot, button);
 }
 
-void TTabXForm::NuovoIntSuGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
-                                     SaveButton& button) {
+void RecordHelpers::NuovoIntSuGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                                         SaveButton& button) {
     ChiudiTransEAggiorna(dataSet, slot, button);
-    guarded(m_log, *m_ui, "nuovo record", [&] {
+    m_guard.run("nuovo record", kFailed, [&] {
         const qint64 key = nextGeneratorValue(dataSet.transaction(), generator);
         dataSet.appendRecord(dataSet.keyFieldName(), key);
-        setChanged(button, m_glyphRosso); // left uncommitted for the user to fill in
+        setChanged(button); // left uncommitted for the user to fill in
     });
 }
 
-void TTabXForm::NuovoIntSuGenSQL(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
-                                 const QString& tableName, SaveButton& button) {
+void RecordHelpers::NuovoIntSuGenSQL(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                                     const QString& tableName, SaveButton& button) {
     slot.valid = false;
     ChiudiTransEAggiorna(dataSet, slot, button);
-    guarded(m_log, *m_ui, "nuovo record", [&] {
+    m_guard.run("nuovo record", kFailed, [&] {
         const qint64 key = nextGeneratorValue(dataSet.transaction(), generator);
         const QString table = checkedTable(dataSet, tableName);
         const QString field = checkedKeyField(dataSet, table);
@@ -307,59 +278,47 @@ void TTabXForm::NuovoIntSuGenSQL(RecordDataSet& dataSet, BookmarkSlot& slot, con
         dataSet.first();
 }
 
-bool TTabXForm::CreaGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
-                               SaveButton& button) {
-    try {
+bool RecordHelpers::CreaGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, const QString& generator,
+                                   SaveButton& button) {
+    const bool created = m_guard.run("creazione generatore", [&] {
         if (!isPlainIdentifier(generator))
             throw firebird::Error("not a generator name: " + generator, 0, 0);
         dataSet.close();
         dataSet.database().executeImmediate(dataSet.transaction(), "CREATE GENERATOR " + generator);
-    } catch (const std::exception& e) {
-        m_log.write("creazione generatore", QString::fromUtf8(e.what()));
+    });
+    if (!created)
         return false;
-    }
     ChiudiTransEAggiorna(dataSet, slot, button);
     return true;
 }
 
-bool TTabXForm::SetGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, qint64 value,
-                              const QString& generator, SaveButton& button) {
-    bool done = false;
-    try {
+bool RecordHelpers::SetGeneratore(RecordDataSet& dataSet, BookmarkSlot& slot, qint64 value,
+                                  const QString& generator, SaveButton& button) {
+    const bool done = m_guard.run("impostazione generatore", [&] {
         const QString name = checkedGenerator(dataSet.database(), generator);
         dataSet.close();
         dataSet.database().executeImmediate(dataSet.transaction(),
                                             "SET GENERATOR " + name + " TO " + QString::number(value));
-        done = true;
-    } catch (const std::exception& e) {
-        m_log.write("impostazione generatore", QString::fromUtf8(e.what()));
-    }
+    });
     ChiudiTransEAggiorna(dataSet, slot, button);
     return done;
 }
 
-bool TTabXForm::CheckGeneratore(RecordDataSet& dataSet, const QString& generator) {
-    try {
-        return SchemaCatalog(dataSet.database()).generatorExists(generator);
-    } catch (const firebird::Error& e) {
-        m_log.write("verifica generatore", e.technical());
-        return false;
-    }
+bool RecordHelpers::CheckGeneratore(RecordDataSet& dataSet, const QString& generator) {
+    return m_guard.valueOr("verifica generatore", false,
+                           [&] { return SchemaCatalog(dataSet.database()).generatorExists(generator); });
 }
 
-QString TTabXForm::ValoreGeneratore(const QString& generator) {
-    try {
-        firebird::Transaction transaction(IBDatabase1());
+QString RecordHelpers::ValoreGeneratore(const QString& generator) {
+    return m_guard.valueOr("valore generatore " + generator, QString(), [&] {
+        firebird::Transaction transaction(m_connections.archive(1));
         const qint64 value = nextGeneratorValue(transaction, generator);
         transaction.commit();
         return QString::number(value);
-    } catch (const firebird::Error& e) {
-        m_log.write("valore generatore " + generator, e.technical());
-        return {};
-    }
+    });
 }
 
-void TTabXForm::AvviaFunzXDll(const QString& libraryFile, const QString& functionName, int argument) {
+void RecordHelpers::AvviaFunzXDll(const QString& libraryFile, const QString& functionName, int argument) {
     // The library stays loaded: what it started may still be running.
     QLibrary library(libraryFile);
     if (!library.load())
@@ -369,14 +328,15 @@ void TTabXForm::AvviaFunzXDll(const QString& libraryFile, const QString& functio
         function(int32_t(argument));
 }
 
-void TTabXForm::LanciaStampaConDll(const QString& title, const QString& reportName, RecordDataSet& dataSet) {
+void RecordHelpers::LanciaStampaConDll(const QString& title, const QString& reportName,
+                                       RecordDataSet& dataSet) {
     // SetV changes only entries that exist: the two are created when the store lacks them.
     for (const auto& [name, value] :
          {std::pair{QString("TitoloStampa"), title}, {QString("NomeReport"), reportName}})
-        if (!SetV(name, value))
-            InserisciTesto("LST", name, value);
-    const print::PrintParameters parameters{{"TitoloStampa", GetV("TitoloStampa")},
-                                            {"NomeReport", GetV("NomeReport")}};
+        if (!m_store.SetV(name, value))
+            m_store.Inserisci("LST", name, {}, value, {}, {}, {}, {}, m_users.userText());
+    const print::PrintParameters parameters{{"TitoloStampa", m_store.GetV("TitoloStampa")},
+                                            {"NomeReport", m_store.GetV("NomeReport")}};
     std::shared_ptr<print::PrintLibrary> library = m_printLibrary;
     if (!library)
         library = print::createPrintLibrary();
@@ -386,12 +346,12 @@ void TTabXForm::LanciaStampaConDll(const QString& title, const QString& reportNa
     case print::PrintOutcome::Printed:
         break;
     case print::PrintOutcome::NotAvailable:
-        m_log.write("stampa " + reportName, result.technical);
-        m_ui->warning(result.message);
+        m_guard.log().write("stampa " + reportName, result.technical);
+        ui().warning(result.message);
         break;
     case print::PrintOutcome::Failed:
-        m_log.write("stampa " + reportName, result.technical);
-        m_ui->error(kPrintLibraryError);
+        m_guard.log().write("stampa " + reportName, result.technical);
+        ui().error(kPrintLibraryError);
         break;
     }
 }
