@@ -1,0 +1,46 @@
+#include "spesometro_2017/TCheckSoggMultiForm.h"
+
+#include "spesometro_2017/TMemoRiepForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brivalo::spesometro2017 {
+
+TCheckSoggMultiForm::TCheckSoggMultiForm(QWidget* parent, const QStringList& lines, bool correctable)
+    : QDialog(parent) {
+    setObjectName("TCheckSoggMultiForm");
+    setWindowTitle("Check soggetti con istanze multiple nelle anagrafiche");
+    setModal(true);
+    resize(877, 609);
+    auto* label = new QLabel("Riepilogo:", this);
+    label->setObjectName("LabelRiepilogo");
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName("MemoRiepilogo");
+    m_memo->setReadOnly(true);
+    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setPlainText(memoText(lines));
+    auto* correct = new QPushButton("Chiudi e correggi", this);
+    correct->setObjectName("ButtonChiudiECorreggi");
+    correct->setEnabled(correctable);
+    correct->setAutoDefault(false);
+    auto* close = new QPushButton("Chiudi", this);
+    close->setObjectName("ButtonChiudi");
+    close->setAutoDefault(false);
+    connect(correct, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(correct);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_memo, 1);
+    layout->addLayout(buttons);
+}
+
+} // namespace brivalo::spesometro2017
