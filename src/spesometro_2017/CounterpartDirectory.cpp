@@ -25,15 +25,17 @@ size_t qHash(const FiscalIdentity& identity, size_t seed) {
 CounterpartDirectory CounterpartDirectory::load(firebird::Transaction& transaction, bool withPostalCode) {
     CounterpartDirectory directory;
     for (CounterpartSide side : {CounterpartSide::Customers, CounterpartSide::Suppliers}) {
-        const QString table = side == CounterpartSide::Customers ? "CLIENTI" : "FORNITO";
-        firebird::Statement read(transaction, "SELECT CODICE, CF, PI, PIESTERA, RAGSOC, PFCOGNOME, PFNOME" +
-                                                  QString(withPostalCode ? ", CAP" : "") + " FROM " + table);
+        const bool customers = side == CounterpartSide::Customers;
+        firebird::Statement read(transaction,
+                                 QString("SELECT CODICE, CF, PI, PIESTERA, RAGSOC, PFCOGNOME, PFNOME, ") +
+                                     (customers ? "INFO13" : "INFO11") + (withPostalCode ? ", CAP" : "") +
+                                     (customers ? " FROM CLIENTI" : " FROM FORNITO"));
         read.execute();
         while (read.next()) {
-            CounterpartRecord r{read.text(0), read.text(1), read.text(2), read.text(3),
-                                read.text(4), read.text(5), read.text(6), {}};
+            CounterpartRecord r{read.text(0), read.text(1), read.text(2), read.text(3), read.text(4),
+                                read.text(5), read.text(6), {},           read.text(7)};
             if (withPostalCode)
-                r.cap = read.text(7);
+                r.cap = read.text(8);
             directory.add(side, std::move(r));
         }
     }

@@ -30,6 +30,9 @@ struct CounterpartRecord {
     QString cognome; // PFCOGNOME
     QString nome;    // PFNOME
     QString cap;     // only when read with the postal code
+    /// The field whose tags exclude the subject from the communication: INFO13 of a
+    /// customer, INFO11 of a supplier.
+    QString exclusionInfo;
 };
 
 /// The three fiscal fields that identify a subject, with an empty value and NULL alike.

@@ -65,23 +65,24 @@ CheckResult DataCheck::run(const PeriodDays& days) {
     ProgressScope progress(m_views, kProgressTitle);
     auto step = [&](int phase) { progress.step(phaseStep(kPhaseTitles[phase - 1], phase, kPhases)); };
 
+    const RegistrationSelection selection(m_settings, days);
     step(1);
-    m_registrations = SelectedRegistrations::read(m_transaction, RegistrationSelection(m_settings, days),
-                                                  SelectedRegistrations::Lines::With);
+    m_counterparts = CounterpartDirectory::load(m_transaction);
+    m_vatCodes = VatCodeTable::load(m_transaction);
+    m_registrations =
+        SelectedRegistrations::read(m_transaction, selection, m_counterparts, m_vatCodes.lineFacts());
     std::sort(m_registrations.begin(), m_registrations.end(),
               [](const SelectedRegistration& a, const SelectedRegistration& b) {
                   return SelectedRegistrations::internalCodeLess(a.codiceInterno, b.codiceInterno);
               });
     phaseRegistrations();
     step(2);
-    m_vatCodes = VatCodeTable::load(m_transaction);
     phaseVatLines();
     step(3);
     phaseVatClassification();
     step(4);
     phaseHeading();
     step(5);
-    m_counterparts = CounterpartDirectory::load(m_transaction);
     phaseNaturalPersonReceipts();
     step(6);
     phaseCounterparts(CounterpartSide::Customers);
@@ -121,29 +122,21 @@ void DataCheck::phaseRegistrations() {
 }
 
 void DataCheck::phaseVatLines() {
-    const QStringList lines =
-        registrationsWhere([&](const SelectedRegistration& r) -> std::optional<QString> {
-            for (const QString& code : r.vatCodes)
-                if (m_vatCodes.exists(code))
-                    return std::nullopt;
-            return kRegistrationLine + r.codiceInterno;
-        });
+    const QStringList lines = registrationsWhere([](const SelectedRegistration& r) -> std::optional<QString> {
+        if (r.hasVatCodeLine)
+            return std::nullopt;
+        return kRegistrationLine + r.codiceInterno;
+    });
     if (!lines.isEmpty())
         block("Rilevate registrazioni senza movimenti con codici IVA:", lines);
 }
 
 void DataCheck::phaseVatClassification() {
-    QSet<QString> codes;
-    for (const SelectedRegistration& r : m_registrations)
-        for (const QString& code : r.vatCodes)
-            if (m_vatCodes.unclassified(code))
-                codes.insert(m_vatCodes.storedCode(code));
+    const QStringList codes = m_vatCodes.unclassifiedInUse(m_transaction, m_registrations);
     if (codes.isEmpty())
         return;
-    QStringList sorted(codes.begin(), codes.end());
-    sorted.sort();
     QStringList lines;
-    for (const QString& code : sorted)
+    for (const QString& code : codes)
         lines << "- Codice IVA: " + code;
     block("Rilevati codici IVA non classificati per lo spesometro (v. 2017):", lines);
 }

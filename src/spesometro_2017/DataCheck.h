@@ -13,9 +13,12 @@
 //      code or VAT number with different counterparts (warnings);
 //   7. the same for the suppliers;
 //   8. every subject of the subject list that must be written with names has them.
-// The selection is read once with the journal lines, and the customers, suppliers and
-// VAT codes once each, so a year of registrations is checked in one pass over the archive.
-// An empty value and NULL are alike in every phase.
+// The customers, suppliers and VAT codes are read once, and the selection once with, for
+// each registration, whether a journal line has an existing VAT code (and, when some VAT
+// code is unclassified, whether a line has one); the phases work on them in memory, the
+// third asking the archive only for the codes of the registrations so marked. A year of
+// registrations is thus checked in one pass over the journal. An empty value and NULL are
+// alike in every phase.
 //
 // Typical use, from the export window:
 //   DataCheck check(transaction, settings, views);

@@ -9,8 +9,10 @@ namespace brivalo::spesometro2017 {
 
 PeriodCounterparts PeriodCounterparts::load(firebird::Transaction& transaction,
                                             const RegistrationSelection& selection) {
-    std::vector<SelectedRegistration> registrations = SelectedRegistrations::read(transaction, selection);
-    return PeriodCounterparts(std::move(registrations), CounterpartDirectory::load(transaction));
+    CounterpartDirectory directory = CounterpartDirectory::load(transaction);
+    std::vector<SelectedRegistration> registrations =
+        SelectedRegistrations::read(transaction, selection, directory);
+    return PeriodCounterparts(std::move(registrations), std::move(directory));
 }
 
 PeriodCounterparts::PeriodCounterparts(std::vector<SelectedRegistration> registrations,

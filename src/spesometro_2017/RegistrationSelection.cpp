@@ -27,6 +27,33 @@ BoundSql RegistrationSelection::select(const QString& columns, const QStringList
 }
 
 BoundSql RegistrationSelection::conditions() const {
+    return journalConditions()
+        .line("   AND(COALESCE(CLIENTI.INFO13,'') NOT CONTAINING '<NOSP>')")
+        .line("   AND(COALESCE(CLIENTI.INFO13,'') NOT CONTAINING 'NOSPESOMETRO')")
+        .line("   AND(COALESCE(FORNITO.INFO11,'') NOT CONTAINING '<NOSP>')")
+        .line("   AND(COALESCE(FORNITO.INFO11,'') NOT CONTAINING 'NOSPESOMETRO')");
+}
+
+BoundSql RegistrationSelection::journalSelect(const QString& columns) const {
+    return BoundSql()
+        .line("SELECT")
+        .line("   " + columns)
+        .line("FROM")
+        .line("   PNOTA")
+        .line("WHERE")
+        .append(journalConditions());
+}
+
+bool RegistrationSelection::hasExclusionTag(const QString& text) {
+    return text.contains("<NOSP>", Qt::CaseInsensitive) || text.contains("NOSPESOMETRO", Qt::CaseInsensitive);
+}
+
+bool RegistrationSelection::counterpartsPass(const QString* customerInfo, const QString* supplierInfo) {
+    return !(customerInfo && hasExclusionTag(*customerInfo)) &&
+           !(supplierInfo && hasExclusionTag(*supplierInfo));
+}
+
+BoundSql RegistrationSelection::journalConditions() const {
     BoundSql sql;
     sql.line("   (PNOTA.DATAREGISTRAZIONE>=?)", m_days.first)
         .line("   AND(PNOTA.DATAREGISTRAZIONE<=?)", m_days.last)
@@ -54,11 +81,7 @@ BoundSql RegistrationSelection::conditions() const {
             .line("         IS DISTINCT FROM ?", r)
             .line("      )");
     });
-    return sql.line("   AND(COALESCE(PNOTA.DESCRIZIONESUPPLEMENTARE,'') NOT CONTAINING '<NOSP>')")
-        .line("   AND(COALESCE(CLIENTI.INFO13,'') NOT CONTAINING '<NOSP>')")
-        .line("   AND(COALESCE(CLIENTI.INFO13,'') NOT CONTAINING 'NOSPESOMETRO')")
-        .line("   AND(COALESCE(FORNITO.INFO11,'') NOT CONTAINING '<NOSP>')")
-        .line("   AND(COALESCE(FORNITO.INFO11,'') NOT CONTAINING 'NOSPESOMETRO')");
+    return sql.line("   AND(COALESCE(PNOTA.DESCRIZIONESUPPLEMENTARE,'') NOT CONTAINING '<NOSP>')");
 }
 
 BoundSql RegistrationSelection::withRegistrations(const BoundSql& body) const {

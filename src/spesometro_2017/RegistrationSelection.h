@@ -15,6 +15,12 @@
 // Containment ignores case (CONTAINING); a NULL field counts as empty. Dates, causali and
 // registers are bound values; the columns are qualified, so further tables can be joined.
 //
+// The selection exists in two equal forms. statement() is one statement, for the files'
+// statements that nest it ("WITH REGISTRAZIONI AS(...)"). The checks and the name tools,
+// which read the customers and suppliers into memory anyway, read the journal with
+// conditions 1 to 5 (journalSelect()) and apply 6 and 7 to the counterparts in memory
+// (counterpartsPass()), which spares the server two joins per registration.
+//
 // Typical use:
 //   RegistrationSelection selection(settings, *Periods::DeterminaPeriodo(31, 2024));
 //   BoundSql sql = selection.withRegistrations(BoundSql().line("SELECT COUNT(*) FROM REGISTRAZIONI"));
@@ -40,7 +46,16 @@ public:
     /// "WITH REGISTRAZIONI AS(" + statement() + ")" followed by `body`.
     BoundSql withRegistrations(const BoundSql& body) const;
 
+    /// "SELECT " + columns + " FROM PNOTA" with conditions 1 to 5.
+    BoundSql journalSelect(const QString& columns) const;
+    /// Conditions 6 and 7: the INFO13 of the customer and the INFO11 of the supplier (null
+    /// when the registration names none, or its table lacks the code) hold no tag.
+    static bool counterpartsPass(const QString* customerInfo, const QString* supplierInfo);
+    /// "<NOSP>" or "NOSPESOMETRO" in a text, without regard to case.
+    static bool hasExclusionTag(const QString& text);
+
 private:
+    BoundSql journalConditions() const;
     BoundSql conditions() const;
 
     bool m_inclusionMode;

@@ -59,7 +59,7 @@ std::vector<Subject> SubjectList::build(const std::vector<SelectedRegistration>&
 std::vector<Subject> SubjectList::load(firebird::Transaction& transaction,
                                        const RegistrationSelection& selection, bool withPostalCode) {
     const CounterpartDirectory counterparts = CounterpartDirectory::load(transaction, withPostalCode);
-    return build(SelectedRegistrations::read(transaction, selection), counterparts);
+    return build(SelectedRegistrations::read(transaction, selection, counterparts), counterparts);
 }
 
 } // namespace brivalo::spesometro2017

@@ -1,11 +1,14 @@
 #pragma once
-// The archive's VAT codes (CODIVA) as the 2017 checks judge them: whether a code exists,
-// and whether it is unclassified for the 2017 communication (a zero or missing rate and
-// no nature in CLASSSP2017). An archive whose CODIVA still lacks the CLASSSP2017 column
-// (the VAT code window adds it) has every code without nature.
+// The archive's VAT codes (CODIVA) as the 2017 check judges them: a code is unclassified
+// for the 2017 communication when its rate is zero (or missing) and it has no nature in
+// CLASSSP2017. An archive whose CODIVA still lacks the CLASSSP2017 column (the VAT code
+// window adds it) has every zero-rate code unclassified.
 
-#include <QHash>
+#include "spesometro_2017/SelectedRegistrations.h"
+
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace brivalo::firebird {
 class Transaction;
@@ -18,21 +21,19 @@ public:
     /// Reads CODIVA. Throws firebird::Error.
     static VatCodeTable load(firebird::Transaction& transaction);
 
-    /// A line's code names an existing VAT code (compared as the server compares text).
-    bool exists(const QString& code) const;
-    /// An existing code with a zero (or missing) rate and an empty (or missing) nature.
-    bool unclassified(const QString& code) const;
-    /// The code as the archive stores it.
-    QString storedCode(const QString& code) const;
-
-    void add(const QString& code, bool zeroRate, bool withoutNature);
+    bool hasNatureColumn() const { return m_natureColumn; }
+    bool anyUnclassified() const { return m_unclassified > 0; }
+    /// What the check reads of each registration's lines: whether one has an existing VAT
+    /// code and, when some code is unclassified, whether one has an unclassified code.
+    LineFacts lineFacts() const;
+    /// The unclassified codes on the journal lines of the registrations marked by
+    /// lineFacts(), in code order. Throws firebird::Error.
+    QStringList unclassifiedInUse(firebird::Transaction& transaction,
+                                  const std::vector<SelectedRegistration>& registrations) const;
 
 private:
-    struct Code {
-        QString stored;
-        bool unclassified;
-    };
-    QHash<QString, Code> m_codes;
+    bool m_natureColumn = false;
+    int m_unclassified = 0;
 };
 
 } // namespace brivalo::spesometro2017

@@ -12,18 +12,30 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo::spesometro2017;
+using brivalo::firebird::Transaction;
 using brivalo::testing::Spe2017Archive;
 using brivalo::testing::Values;
 
 namespace {
 
+// The registrations selected, by both forms of the selection: the one statement the files
+// nest, and the journal read with the counterparts in memory. They must agree.
 QStringList selected(Spe2017Archive& archive, const ExportSettings& settings, const PeriodDays& days) {
-    QStringList codes;
-    for (const SelectedRegistration& r :
-         SelectedRegistrations::read(archive.transaction(), RegistrationSelection(settings, days)))
-        codes << r.codiceInterno;
-    std::sort(codes.begin(), codes.end(), SelectedRegistrations::internalCodeLess);
-    return codes;
+    const RegistrationSelection selection(settings, days);
+    Transaction& transaction = archive.transaction();
+    QStringList byStatement;
+    auto statement = selection.statement().prepare(transaction);
+    statement->execute();
+    while (statement->next())
+        byStatement << statement->text(0);
+    QStringList inMemory;
+    const CounterpartDirectory counterparts = CounterpartDirectory::load(transaction);
+    for (const SelectedRegistration& r : SelectedRegistrations::read(transaction, selection, counterparts))
+        inMemory << r.codiceInterno;
+    std::sort(byStatement.begin(), byStatement.end(), SelectedRegistrations::internalCodeLess);
+    std::sort(inMemory.begin(), inMemory.end(), SelectedRegistrations::internalCodeLess);
+    EXPECT_EQ(byStatement, inMemory);
+    return inMemory;
 }
 
 const PeriodDays kFirstQuarter{{2024, 1, 1}, {2024, 3, 31}};

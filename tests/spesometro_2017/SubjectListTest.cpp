@@ -87,7 +87,7 @@ TEST(SubjectListTest, EmptyValuesOrderLast) {
                    {"C4", "A", "", "X"},  {"C5", "", "1", ""}, {"C6", "A", "1", ""}};
     std::vector<SelectedRegistration> registrations;
     for (const auto& r : records) {
-        directory.add(CounterpartSide::Customers, {r.code, r.cf, r.pi, r.piEstera, {}, {}, {}, {}});
+        directory.add(CounterpartSide::Customers, {r.code, r.cf, r.pi, r.piEstera, {}, {}, {}, {}, {}});
         registrations.push_back({r.code, r.code, {}, {}});
     }
     QStringList order;
