@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,6 +65,12 @@ QComboBox* activityList(const char* name, const std::vector<ActivityType>& types
     combo->addItems(ActivityTypes::texts(types));
     combo->setCurrentIndex(-1);
     return combo;
+}
+
+// A file's path in host form split into its folder (with the separator) and its name.
+std::pair<QString, QString> splitHostFile(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+    return {path.left(cut + 1), path.mid(cut + 1)};
 }
 
 void selectActivity(QComboBox* combo, const std::vector<ActivityType>& types, const QString& code) {
@@ -230,11 +235,13 @@ void TExpSpesometro2017Form::buildControls() {
 }
 
 void TExpSpesometro2017Form::openCompany() {
+    // A company table that cannot be read does not keep the window from opening (the name
+    // tools and the mail need no company); "Esporta" says why it cannot go on.
     try {
         m_company = CompanyRecord::read(m_environment.GetV("DirectoryDiLavoro"));
     } catch (const paradox::ParadoxError& e) {
         m_environment.technicalLog().write("lettura tabella ditte", e.detail());
-        m_environment.ui().error(e.userMessage());
+        m_companyFailure = e.userMessage();
     }
     m_stem = ExportFileNames::nameStem(m_company.ragSoc1);
     m_nomeFile[ExportFileSet::CfCon]->setText(ExportFileNames::cfCon(QDate::currentDate(), m_stem));
@@ -419,8 +426,8 @@ bool TExpSpesometro2017Form::openAgenda() {
     if (m_agenda.isOpen() && m_agendaPath == path)
         return true;
     m_agenda.close();
-    const qsizetype cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
-    if (!m_environment.ApriDatabase(m_agenda.DatabaseVantrel(), path.left(cut + 1), path.mid(cut + 1)))
+    const auto [folder, file] = splitHostFile(path);
+    if (!m_environment.ApriDatabase(m_agenda.DatabaseVantrel(), folder, file))
         return false;
     m_agendaPath = path;
     return true;
@@ -433,13 +440,12 @@ void TExpSpesometro2017Form::ButtonPercorsoFilesClick() {
 }
 
 void TExpSpesometro2017Form::ButtonArchivioVantrelClick() {
-    const QString current = m_archivioVantrel->text();
-    const QString folder = QFileInfo(text::nativePath(current)).absolutePath();
-    const QString start = !current.trimmed().isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, "Selezione archivio", start, "Archivi Interbase (*.gdb *.fdb)");
-    if (!chosen.isEmpty())
-        m_archivioVantrel->setText(text::hostPath(chosen));
+    // The dialog starts in the folder of the archive shown, when there is one.
+    const QString folder = splitHostFile(m_archivioVantrel->text()).first;
+    const bool exists = !folder.isEmpty() && QFileInfo(text::nativePath(folder)).isDir();
+    if (const auto chosen = m_environment.ui().openFileName("Selezione archivio", exists ? folder : QString(),
+                                                            "Archivi Interbase (*.gdb *.fdb)"))
+        m_archivioVantrel->setText(*chosen);
 }
 
 void TExpSpesometro2017Form::ButtonImpoMailClick() {
@@ -457,6 +463,10 @@ void TExpSpesometro2017Form::ButtonImpostazioniClick() {
 
 void TExpSpesometro2017Form::ButtonEsportaClick() {
     SalvaParametri();
+    if (!m_companyFailure.isEmpty()) {
+        m_environment.ui().error(m_companyFailure);
+        return;
+    }
     run([&](firebird::Transaction& transaction) {
         ExportAction action(transaction, m_environment.ui(), *m_views);
         const std::unique_ptr<CommunicationFilesWriter> writer =

@@ -93,6 +93,7 @@ private:
     environment::TTabXForm& m_environment;
     ExportSettings m_settings;
     CompanyRecord m_company;
+    QString m_companyFailure; // why the company table could not be read
     QString m_stem;
     AgendaArchive m_agenda;
     QString m_agendaPath; // the path the agenda archive is open on
