@@ -107,46 +107,41 @@ MultipleInstances MultipleInstanceCheck::find(const RegistrationSelection& selec
 }
 
 bool MultipleInstanceCheck::correct(const MultipleInstances& findings) {
-    ProgressScope progress(m_views, kProgressTitle);
-    ToolRun toolRun(m_transaction, m_views, m_technicalLog, m_guard);
-    runs::Run run(toolRun.context(), {"correzione soggetti multipli",
-                                      runs::CommitMode::OnceAtEnd,
-                                      {},
-                                      "Errore interno durante la correzione dei nominativi"});
-    const runs::RunOutcome result = run.execute([&](runs::Run& r) {
-        firebird::Statement customers(
-            m_transaction, "UPDATE CLIENTI SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
-        firebird::Statement suppliers(
-            m_transaction, "UPDATE FORNITO SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
-        auto update = [&](firebird::Statement& statement, const MultipleInstanceFinding& f,
-                          const QString& code, const char* who) {
-            try {
-                statement.bind("COGNOME", f.cognome);
-                statement.bind("NOME", f.nome);
-                statement.bind("CODICE", code);
-                statement.execute();
-            } catch (const firebird::Error& e) {
-                toolRun.context().technical(QString("correzione nominativi ") + who + code, e.technical());
-                m_ui.warning(QString("Errore interno durante la correzione del ") + who + code + ":\r" +
-                             e.userMessage());
+    ToolRun toolRun(m_transaction, m_views, m_ui, m_technicalLog, m_guard);
+    const bool committed = toolRun.execute(
+        {kProgressTitle, "correzione soggetti multipli",
+         "Errore interno durante la correzione dei nominativi", QString::fromUtf8(kRolledBack)},
+        [&](runs::Run& r) {
+            firebird::Statement customers(
+                m_transaction, "UPDATE CLIENTI SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
+            firebird::Statement suppliers(
+                m_transaction, "UPDATE FORNITO SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
+            auto update = [&](firebird::Statement& statement, const MultipleInstanceFinding& f,
+                              const QString& code, const char* who) {
+                try {
+                    statement.bind("COGNOME", f.cognome);
+                    statement.bind("NOME", f.nome);
+                    statement.bind("CODICE", code);
+                    statement.execute();
+                } catch (const firebird::Error& e) {
+                    toolRun.technical(QString("correzione nominativi ") + who + code, e.technical());
+                    m_ui.warning(QString("Errore interno durante la correzione del ") + who + code + ":\r" +
+                                 e.userMessage());
+                }
+            };
+            for (int i = 0; i < 2; ++i) {
+                r.showStep(phaseStep(kSides[i].correctStep, i + 1, 2));
+                r.forEachUnit(i == 0 ? findings.customerFindings : findings.supplierFindings,
+                              [&](const MultipleInstanceFinding& f) {
+                                  for (const QString& code : f.customerCodes)
+                                      update(customers, f, code, "cliente ");
+                                  for (const QString& code : f.supplierCodes)
+                                      update(suppliers, f, code, "fornitore ");
+                              });
             }
-        };
-        for (int i = 0; i < 2; ++i) {
-            r.showStep(phaseStep(kSides[i].correctStep, i + 1, 2));
-            r.forEachUnit(i == 0 ? findings.customerFindings : findings.supplierFindings,
-                          [&](const MultipleInstanceFinding& f) {
-                              for (const QString& code : f.customerCodes)
-                                  update(customers, f, code, "cliente ");
-                              for (const QString& code : f.supplierCodes)
-                                  update(suppliers, f, code, "fornitore ");
-                          });
-        }
-    });
-    progress.hide();
-    if (result.stopped) {
-        m_ui.error(result.stopMessage + "\r" + QString::fromUtf8(kRolledBack));
+        });
+    if (!committed)
         return false;
-    }
     m_ui.information("Correzione completata");
     return true;
 }

@@ -67,89 +67,85 @@ NaturalPersonCheck::Outcome NaturalPersonCheck::run(const RegistrationSelection&
     outcome.started = true;
 
     QStringList& lines = outcome.summary;
-    ProgressScope progress(m_views, kTitle);
-    ToolRun toolRun(m_transaction, m_views, m_technicalLog, m_guard);
-    runs::Run run(toolRun.context(), {"check persone fisiche",
-                                      runs::CommitMode::OnceAtEnd,
-                                      {},
-                                      "Errore interno durante il check delle persone fisiche"});
-    const runs::RunOutcome result = run.execute([&](runs::Run& r) {
-        firebird::Statement own(m_transaction,
-                                "UPDATE CLIENTI SET SOGGETTOPERSONAFISICA=1, PFCOGNOME=:COGNOME, "
-                                "PFNOME=:NOME WHERE CODICE=:CODICE");
-        firebird::Statement others(
-            m_transaction, "UPDATE CLIENTI SET SOGGETTOPERSONAFISICA=1, PFCOGNOME=:COGNOME, PFNOME=:NOME "
-                           "WHERE CF=:CF AND CODICE IS DISTINCT FROM :CODICE");
-        r.forEachUnit(customers, [&](const CounterpartRecord* customer) {
-            ++counts.found;
-            if (!StringaContieneLettere(customer->cf))
-                return;
-            ++counts.alphanumeric;
-            r.showStep("Cliente " + customer->codice);
-            const QStringList siblings = period.otherInstances(CounterpartSide::Customers, *customer);
-            const QString instances =
-                siblings.isEmpty() ? QString() : customer->codice + "," + siblings.join(",");
-            const NameSplit split =
-                NameSplitter::ScomponiCognomeNome(customer->ragSoc.toUpper(), customer->cf.toUpper());
-            std::optional<Names> names;
-            if (split.ok)
-                names = Names{split.cognome, split.nome, false};
-            else if (agenda)
-                names = agendaNames(*agenda, *customer);
-            if (!names) {
-                lines << "- " + split.failure;
-                if (!siblings.isEmpty())
-                    lines << QString::fromUtf8("(Cliente presente con più istanze: ") + instances + ")";
-                ++counts.notSplit;
-                return;
-            }
-            try {
-                own.bind("COGNOME", names->cognome);
-                own.bind("NOME", names->nome);
-                own.bind("CODICE", customer->codice);
-                own.execute();
-            } catch (const firebird::Error& e) {
-                ++counts.failed;
-                toolRun.context().technical("aggiornamento nominativi cliente " + customer->codice,
-                                            e.technical());
-                lines << "- Errore interno durante l'aggiornamento del cliente " + customer->codice + ":"
-                      << e.userMessage();
-                if (!siblings.isEmpty())
-                    lines << QString::fromUtf8("(Cliente presente con più istanze: ") + instances + ")";
-                return; // the other records keep theirs: names are copied only from a written record
-            }
-            if (names->fromAgenda) {
-                ++counts.fromAgenda;
-                lines << "- Recuperati nominativi cliente " + quoted(customer->ragSoc) + " (" + customer->cf +
-                             ") da Vantrel: Cognome " + quoted(names->cognome) + ", Nome " +
-                             quoted(names->nome);
-            } else {
-                ++counts.split;
-                lines << "- Scomposto cliente " + quoted(customer->ragSoc) + " (" + customer->cf +
-                             ") in Cognome " + quoted(names->cognome) + ", Nome " + quoted(names->nome);
-            }
-            if (siblings.isEmpty())
-                return;
-            try {
-                others.bind("COGNOME", names->cognome);
-                others.bind("NOME", names->nome);
-                others.bind("CF", customer->cf);
-                others.bind("CODICE", customer->codice);
-                others.execute();
-                lines << "Aggiornate tutte le istanze del cliente: " + instances;
-            } catch (const firebird::Error& e) {
-                toolRun.context().technical(
-                    "aggiornamento nominativi altre istanze del cliente " + customer->codice, e.technical());
-                lines << "- Errore interno durante l'aggiornamento delle altre istanze del cliente " +
-                             customer->codice + " (" + siblings.join(",") + "):"
-                      << e.userMessage();
-            }
+    ToolRun toolRun(m_transaction, m_views, m_ui, m_technicalLog, m_guard);
+    const bool committed = toolRun.execute(
+        {kTitle, "check persone fisiche", "Errore interno durante il check delle persone fisiche",
+         QString::fromUtf8(kRolledBack)},
+        [&](runs::Run& r) {
+            firebird::Statement own(m_transaction,
+                                    "UPDATE CLIENTI SET SOGGETTOPERSONAFISICA=1, PFCOGNOME=:COGNOME, "
+                                    "PFNOME=:NOME WHERE CODICE=:CODICE");
+            firebird::Statement others(
+                m_transaction, "UPDATE CLIENTI SET SOGGETTOPERSONAFISICA=1, PFCOGNOME=:COGNOME, PFNOME=:NOME "
+                               "WHERE CF=:CF AND CODICE IS DISTINCT FROM :CODICE");
+            r.forEachUnit(customers, [&](const CounterpartRecord* customer) {
+                ++counts.found;
+                if (!StringaContieneLettere(customer->cf))
+                    return;
+                ++counts.alphanumeric;
+                r.showStep("Cliente " + customer->codice);
+                const QStringList siblings = period.otherInstances(CounterpartSide::Customers, *customer);
+                const QString instances =
+                    siblings.isEmpty() ? QString() : customer->codice + "," + siblings.join(",");
+                const NameSplit split =
+                    NameSplitter::ScomponiCognomeNome(customer->ragSoc.toUpper(), customer->cf.toUpper());
+                std::optional<Names> names;
+                if (split.ok)
+                    names = Names{split.cognome, split.nome, false};
+                else if (agenda)
+                    names = agendaNames(*agenda, *customer);
+                if (!names) {
+                    lines << "- " + split.failure;
+                    if (!siblings.isEmpty())
+                        lines << QString::fromUtf8("(Cliente presente con più istanze: ") + instances + ")";
+                    ++counts.notSplit;
+                    return;
+                }
+                try {
+                    own.bind("COGNOME", names->cognome);
+                    own.bind("NOME", names->nome);
+                    own.bind("CODICE", customer->codice);
+                    own.execute();
+                } catch (const firebird::Error& e) {
+                    ++counts.failed;
+                    toolRun.technical("aggiornamento nominativi cliente " + customer->codice, e.technical());
+                    lines << "- Errore interno durante l'aggiornamento del cliente " + customer->codice + ":"
+                          << e.userMessage();
+                    if (!siblings.isEmpty())
+                        lines << QString::fromUtf8("(Cliente presente con più istanze: ") + instances + ")";
+                    return; // the other records keep theirs: names are copied only from a written record
+                }
+                if (names->fromAgenda) {
+                    ++counts.fromAgenda;
+                    lines << "- Recuperati nominativi cliente " + quoted(customer->ragSoc) + " (" +
+                                 customer->cf + ") da Vantrel: Cognome " + quoted(names->cognome) +
+                                 ", Nome " + quoted(names->nome);
+                } else {
+                    ++counts.split;
+                    lines << "- Scomposto cliente " + quoted(customer->ragSoc) + " (" + customer->cf +
+                                 ") in Cognome " + quoted(names->cognome) + ", Nome " + quoted(names->nome);
+                }
+                if (siblings.isEmpty())
+                    return;
+                try {
+                    others.bind("COGNOME", names->cognome);
+                    others.bind("NOME", names->nome);
+                    others.bind("CF", customer->cf);
+                    others.bind("CODICE", customer->codice);
+                    others.execute();
+                    lines << "Aggiornate tutte le istanze del cliente: " + instances;
+                } catch (const firebird::Error& e) {
+                    toolRun.technical("aggiornamento nominativi altre istanze del cliente " +
+                                          customer->codice,
+                                      e.technical());
+                    lines << "- Errore interno durante l'aggiornamento delle altre istanze del cliente " +
+                                 customer->codice + " (" + siblings.join(",") + "):"
+                          << e.userMessage();
+                }
+            });
         });
-    });
-    progress.hide();
-    if (result.stopped) {
+    if (!committed) {
         outcome.stopped = true;
-        m_ui.error(result.stopMessage + "\r" + QString::fromUtf8(kRolledBack));
         return outcome;
     }
     if (!lines.isEmpty())

@@ -1,10 +1,8 @@
 #include "spesometro_2017/TCheckSoggMultiForm.h"
 
-#include "spesometro_2017/TMemoRiepForm.h"
+#include "spesometro_2017/DialogParts.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,14 +14,8 @@ TCheckSoggMultiForm::TCheckSoggMultiForm(QWidget* parent, const QStringList& lin
     setWindowTitle("Check soggetti con istanze multiple nelle anagrafiche");
     setModal(true);
     resize(877, 609);
-    auto* label = new QLabel("Riepilogo:", this);
-    label->setObjectName("LabelRiepilogo");
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName("MemoRiepilogo");
-    m_memo->setReadOnly(true);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setPlainText(memoText(lines));
+    auto* layout = new QVBoxLayout(this);
+    addSummaryMemo(this, layout, lines);
     auto* correct = new QPushButton("Chiudi e correggi", this);
     correct->setObjectName("ButtonChiudiECorreggi");
     correct->setEnabled(correctable);
@@ -37,9 +29,6 @@ TCheckSoggMultiForm::TCheckSoggMultiForm(QWidget* parent, const QStringList& lin
     buttons->addStretch(1);
     buttons->addWidget(correct);
     buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_memo, 1);
     layout->addLayout(buttons);
 }
 

@@ -6,18 +6,12 @@
 #include <QDialog>
 #include <QStringList>
 
-class QPlainTextEdit;
-class QPushButton;
-
 namespace brivalo::spesometro2017 {
 
 class TCheckSoggMultiForm : public QDialog {
     Q_OBJECT
 public:
     TCheckSoggMultiForm(QWidget* parent, const QStringList& lines, bool correctable);
-
-private:
-    QPlainTextEdit* m_memo;
 };
 
 } // namespace brivalo::spesometro2017

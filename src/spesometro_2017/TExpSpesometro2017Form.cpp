@@ -7,6 +7,7 @@
 #include "platform/paradox/ParadoxError.h"
 #include "platform/text/HostPath.h"
 #include "spesometro_2017/CommunicationFiles.h"
+#include "spesometro_2017/DialogParts.h"
 #include "spesometro_2017/ExportAction.h"
 #include "spesometro_2017/ExportFileNames.h"
 #include "spesometro_2017/HeaderSettings.h"
@@ -41,14 +42,10 @@ QLabel* label(const char* name, const QString& text, QWidget* parent) {
     return l;
 }
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent, bool flat = false) {
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    if (flat) {
-        b->setFlat(true);
-        b->setStyleSheet("text-align: left");
-    }
     return b;
 }
 
@@ -159,19 +156,20 @@ void TExpSpesometro2017Form::buildControls() {
     m_tipoAttivitaDichiarante =
         activityList("ComboTipoAttivitaDichiarante", ActivityTypes::declarant(), this);
     const std::pair<QPushButton*, QWidget*> declarant[] = {
-        {button("ButtonCFDichiarante", "C.F. Dichiarante", this, true), m_cfDichiarante},
-        {button("ButtonCodiceCarica", "Codice carica dichiarante", this, true), m_codiceCarica},
-        {button("ButtonCFSocDichiarante", QString::fromUtf8("C.F. Società dichiarante"), this, true),
+        {labelButton(this, "ButtonCFDichiarante", "C.F. Dichiarante", m_cfDichiarante), m_cfDichiarante},
+        {labelButton(this, "ButtonCodiceCarica", "Codice carica dichiarante", m_codiceCarica),
+         m_codiceCarica},
+        {labelButton(this, "ButtonCFSocDichiarante", QString::fromUtf8("C.F. Società dichiarante"),
+                     m_cfSocDichiarante),
          m_cfSocDichiarante},
-        {button("ButtonTipoAttivitaDichiarante", QString::fromUtf8("Tipo attività dichiarante"), this, true),
+        {labelButton(this, "ButtonTipoAttivitaDichiarante", QString::fromUtf8("Tipo attività dichiarante"),
+                     m_tipoAttivitaDichiarante),
          m_tipoAttivitaDichiarante},
     };
-    for (const auto& [labelButton, box] : declarant) {
-        QWidget* target = box;
-        connect(labelButton, &QPushButton::clicked, target, [target] { target->setFocus(); });
-        grid->addWidget(labelButton, row, 0);
+    for (const auto& [caption, box] : declarant) {
+        grid->addWidget(caption, row, 0);
         grid->addWidget(box, row++, 1, 1, 3);
-        m_declarantControls << labelButton << box;
+        m_declarantControls << caption << box;
     }
 
     m_cfIncaricato = edit("EditCFIncaricato", this);

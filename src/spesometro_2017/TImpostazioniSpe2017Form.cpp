@@ -2,6 +2,7 @@
 
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
+#include "spesometro_2017/DialogParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,15 +32,6 @@ QLabel* hintLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QPushButton* labelButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setStyleSheet("text-align: left");
-    return button;
-}
-
 } // namespace
 
 TImpostazioniSpe2017Form::TImpostazioniSpe2017Form(QWidget* parent, environment::TTabXForm& environment)
@@ -53,7 +45,7 @@ TImpostazioniSpe2017Form::TImpostazioniSpe2017Form(QWidget* parent, environment:
     m_cauNoteAddebito =
         addRow("ButtonCauNoteAddebito", "Causali note addebito", "EditCauNoteAddebito", kHintCausali);
 
-    auto* buttonTipo = labelButton("ButtonTipoGestCau", "Tipo gestione causali", this);
+    auto* buttonTipo = labelButton(this, "ButtonTipoGestCau", "Tipo gestione causali");
     m_escluse = new QRadioButton("Escluse", this);
     m_escluse->setObjectName("RadioEscluse");
     m_incluse = new QRadioButton("Incluse", this);
@@ -83,7 +75,7 @@ TImpostazioniSpe2017Form::TImpostazioniSpe2017Form(QWidget* parent, environment:
         "ButtonCodiciIVAAcquistiIntra", "Codici IVA acquisti intracomunitari", "EditCodiciIVAAcquistiIntra",
         "va specificato elenco codici iva utilizzati solo nelle registrazioni di acquisti intracomunitari");
 
-    auto* buttonIntra = labelButton("ButtonTipoAcquistiIntra", "Tipo acquisti intra prevalente", this);
+    auto* buttonIntra = labelButton(this, "ButtonTipoAcquistiIntra", "Tipo acquisti intra prevalente");
     m_tipoAcquistiIntra = new QComboBox(this);
     m_tipoAcquistiIntra->setObjectName("ComboTipoAcquistiIntra");
     m_tipoAcquistiIntra->addItems({"", "TD10 - Beni", "TD11 - Servizi"});
@@ -105,21 +97,11 @@ TImpostazioniSpe2017Form::TImpostazioniSpe2017Form(QWidget* parent, environment:
     noteLabel->setTextFormat(Qt::PlainText);
     m_grid->addWidget(noteLabel, m_rows++, 0, 1, 3);
 
-    auto* ok = new QPushButton("Ok", this);
-    ok->setObjectName("ButtonOk");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("ButtonCancel");
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    m_grid->addLayout(buttons, m_rows++, 0, 1, 3);
+    m_grid->addLayout(okCancelRow(
+                          this, [this] { ButtonOkClick(); }, [this] { ButtonCancelClick(); }),
+                      m_rows++, 0, 1, 3);
     m_grid->setColumnStretch(1, 1);
 
-    connect(ok, &QPushButton::clicked, this, &TImpostazioniSpe2017Form::ButtonOkClick);
-    connect(cancel, &QPushButton::clicked, this, &TImpostazioniSpe2017Form::ButtonCancelClick);
     connect(m_escluse, &QRadioButton::clicked, this, &TImpostazioniSpe2017Form::modeChanged);
     connect(m_incluse, &QRadioButton::clicked, this, &TImpostazioniSpe2017Form::modeChanged);
     connect(m_escluse, &QRadioButton::toggled, this, &TImpostazioniSpe2017Form::modeChanged);
@@ -131,7 +113,7 @@ QLineEdit* TImpostazioniSpe2017Form::addRow(const char* buttonName, const QStrin
                                             const char* editName, const QString& hint) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(editName);
-    m_grid->addWidget(labelButton(buttonName, caption, this), m_rows, 0);
+    m_grid->addWidget(labelButton(this, buttonName, caption), m_rows, 0);
     m_grid->addWidget(edit, m_rows, 1);
     m_grid->addWidget(hintLabel(hint, this), m_rows++, 2);
     return edit;

@@ -9,9 +9,6 @@ class QPlainTextEdit;
 
 namespace brivalo::spesometro2017 {
 
-/// The lines as a memo shows them: a line may hold line breaks of its own (CR LF or CR).
-QString memoText(const QStringList& lines);
-
 class TMemoRiepForm : public QDialog {
     Q_OBJECT
 public:

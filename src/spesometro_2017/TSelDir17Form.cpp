@@ -1,6 +1,7 @@
 #include "spesometro_2017/TSelDir17Form.h"
 
 #include "platform/text/HostPath.h"
+#include "spesometro_2017/DialogParts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,27 +38,16 @@ TSelDir17Form::TSelDir17Form(QWidget* parent, const QString& startFolder, const 
         m_tree->hideColumn(column);
     m_tree->header()->hide();
 
-    auto* ok = new QPushButton("Ok", this);
-    ok->setObjectName("ButtonOk");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("ButtonCancel");
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_drives, &QComboBox::activated, this, &TSelDir17Form::driveChosen);
 
     auto* driveRow = new QHBoxLayout;
     driveRow->addWidget(label);
     driveRow->addWidget(m_drives, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(driveRow);
     layout->addWidget(m_tree, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(
+        this, [this] { accept(); }, [this] { reject(); }));
 
     selectFolder(startFolder.isEmpty() ? hostFolder : startFolder);
 }
