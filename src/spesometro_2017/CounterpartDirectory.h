@@ -1,9 +1,9 @@
 #pragma once
 // The customers (CLIENTI) and suppliers (FORNITO) of the archive in memory, with the
 // fields the 2017 communication judges a subject by, read once per check or tool. The
-// lookups answer what the statements of the spec'd checks would ("WHERE CF=:CF", "the
-// record with the highest code whose three fiscal fields are equal") without a statement
-// per subject: the checks of a year stay one pass over the archive.
+// lookups ("WHERE CF=:CF", "the record with the highest code whose three fiscal fields are
+// equal") are answered without a statement per subject, so the checks of a year stay one
+// pass over the archive.
 //
 // Keys compare as the server compares text: trailing blanks do not count. A NULL value
 // reads as "".
