@@ -68,15 +68,14 @@ MultipleInstances MultipleInstanceCheck::find(const RegistrationSelection& selec
     const CounterpartDirectory& directory = period.directory();
     for (int i = 0; i < 2; ++i) {
         const CounterpartSide side = i == 0 ? CounterpartSide::Customers : CounterpartSide::Suppliers;
-        std::vector<MultipleInstanceFinding>& findings =
-            i == 0 ? result.customerFindings : result.supplierFindings;
+        std::vector<TSoggetti>& findings = i == 0 ? result.customerFindings : result.supplierFindings;
         progress.step(phaseStep(kSides[i].findStep, i + 1, 2));
         QStringList& lines = result.summary;
         lines << kSides[i].header;
         for (const CounterpartRecord* record : period.named(side)) {
             if (isEmptyValue(record->cf) || incompleteNames(*record) || !StringaContieneLettere(record->cf))
                 continue;
-            MultipleInstanceFinding finding{record->cf, record->nome, record->cognome, {}, {}};
+            TSoggetti finding{record->cf, record->nome, record->cognome, {}, {}};
             for (const CounterpartRecord* same :
                  directory.withFiscalCode(CounterpartSide::Customers, record->cf))
                 if (incompleteNames(*same))
@@ -116,8 +115,8 @@ bool MultipleInstanceCheck::correct(const MultipleInstances& findings) {
                 m_transaction, "UPDATE CLIENTI SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
             firebird::Statement suppliers(
                 m_transaction, "UPDATE FORNITO SET PFCOGNOME=:COGNOME, PFNOME=:NOME WHERE CODICE=:CODICE");
-            auto update = [&](firebird::Statement& statement, const MultipleInstanceFinding& f,
-                              const QString& code, const char* who) {
+            auto update = [&](firebird::Statement& statement, const TSoggetti& f, const QString& code,
+                              const char* who) {
                 try {
                     statement.bind("COGNOME", f.cognome);
                     statement.bind("NOME", f.nome);
@@ -132,7 +131,7 @@ bool MultipleInstanceCheck::correct(const MultipleInstances& findings) {
             for (int i = 0; i < 2; ++i) {
                 r.showStep(phaseStep(kSides[i].correctStep, i + 1, 2));
                 r.forEachUnit(i == 0 ? findings.customerFindings : findings.supplierFindings,
-                              [&](const MultipleInstanceFinding& f) {
+                              [&](const TSoggetti& f) {
                                   for (const QString& code : f.customerCodes)
                                       update(customers, f, code, "cliente ");
                                   for (const QString& code : f.supplierCodes)

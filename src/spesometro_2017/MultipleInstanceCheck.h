@@ -25,8 +25,8 @@ class UserInterface;
 
 namespace brivalo::spesometro2017 {
 
-/// TSoggetti: a record with names and the records of its fiscal code to complete.
-struct MultipleInstanceFinding {
+/// A record with names and the records of its fiscal code to complete.
+struct TSoggetti {
     QString cf;
     QString nome;
     QString cognome;
@@ -35,8 +35,8 @@ struct MultipleInstanceFinding {
 };
 
 struct MultipleInstances {
-    std::vector<MultipleInstanceFinding> customerFindings; // found from a customer with names
-    std::vector<MultipleInstanceFinding> supplierFindings; // found from a supplier with names
+    std::vector<TSoggetti> customerFindings; // found from a customer with names
+    std::vector<TSoggetti> supplierFindings; // found from a supplier with names
     QStringList summary;
 
     bool empty() const { return customerFindings.empty() && supplierFindings.empty(); }

@@ -6,7 +6,7 @@ RegistrationSelection::RegistrationSelection(const ExportSettings& settings, con
     : m_inclusionMode(settings.inclusionMode), m_causaliEscluse(settings.causaliEscluse),
       m_causaliIncluse(settings.causaliIncluse), m_registriEsclusi(settings.registriEsclusi), m_days(days) {}
 
-BoundSql RegistrationSelection::statement() const {
+BoundSql RegistrationSelection::ComponiSQLRegistrazioni() const {
     return select("PNOTA.CODICEINTERNO");
 }
 
@@ -85,7 +85,7 @@ BoundSql RegistrationSelection::journalConditions() const {
 }
 
 BoundSql RegistrationSelection::withRegistrations(const BoundSql& body) const {
-    return BoundSql().line("WITH REGISTRAZIONI AS(").append(statement()).line(")").append(body);
+    return BoundSql().line("WITH REGISTRAZIONI AS(").append(ComponiSQLRegistrazioni()).line(")").append(body);
 }
 
 } // namespace brivalo::spesometro2017

@@ -1,7 +1,7 @@
 #pragma once
 // The registrations of a period that belong to the 2017 communication, as one statement
-// (ComponiSQLRegistrazioni) that the checks, the name tools and the files all build on. A
-// registration of PNOTA is selected when:
+// that the checks, the name tools and the files all build on. A registration of PNOTA is
+// selected when:
 //   1. its registration date lies in the period, both ends included;
 //   2. it has a VAT register type (neither NULL nor empty);
 //   3. its causale passes the causali rule: in exclusion mode none of the excluded causali
@@ -15,9 +15,9 @@
 // Containment ignores case (CONTAINING); a NULL field counts as empty. Dates, causali and
 // registers are bound values; the columns are qualified, so further tables can be joined.
 //
-// The selection exists in two equal forms. statement() is one statement, for the files'
-// statements that nest it ("WITH REGISTRAZIONI AS(...)"). The checks and the name tools,
-// which read the customers and suppliers into memory anyway, read the journal with
+// The selection exists in two equal forms. ComponiSQLRegistrazioni() is one statement, for
+// the files' statements that nest it ("WITH REGISTRAZIONI AS(...)"). The checks and the name
+// tools, which read the customers and suppliers into memory anyway, read the journal with
 // conditions 1 to 5 (journalSelect()) and apply 6 and 7 to the counterparts in memory
 // (counterpartsPass()), which spares the server two joins per registration.
 //
@@ -39,11 +39,11 @@ public:
     const PeriodDays& days() const { return m_days; }
 
     /// The statement returning the CODICEINTERNO of every selected registration.
-    BoundSql statement() const;
+    BoundSql ComponiSQLRegistrazioni() const;
     /// "SELECT " + columns over PNOTA with its customer (CLIENTI) and supplier (FORNITO),
     /// further LEFT JOIN lines when given, and the selection's conditions.
     BoundSql select(const QString& columns, const QStringList& furtherJoins = {}) const;
-    /// "WITH REGISTRAZIONI AS(" + statement() + ")" followed by `body`.
+    /// "WITH REGISTRAZIONI AS(" + ComponiSQLRegistrazioni() + ")" followed by `body`.
     BoundSql withRegistrations(const BoundSql& body) const;
 
     /// "SELECT " + columns + " FROM PNOTA" with conditions 1 to 5.

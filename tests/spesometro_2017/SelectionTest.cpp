@@ -24,7 +24,7 @@ QStringList selected(Spe2017Archive& archive, const ExportSettings& settings, co
     const RegistrationSelection selection(settings, days);
     Transaction& transaction = archive.transaction();
     QStringList byStatement;
-    auto statement = selection.statement().prepare(transaction);
+    auto statement = selection.ComponiSQLRegistrazioni().prepare(transaction);
     statement->execute();
     while (statement->next())
         byStatement << statement->text(0);
@@ -125,7 +125,7 @@ TEST(RegistrationSelectionTest, CausaliAndRegistersFollowTheRules) {
 }
 
 TEST(RegistrationSelectionTest, TheStatementHoldsOnlyItsFixedConditionsWithoutLists) {
-    const BoundSql sql = RegistrationSelection(ExportSettings{}, kFirstQuarter).statement();
+    const BoundSql sql = RegistrationSelection(ExportSettings{}, kFirstQuarter).ComponiSQLRegistrazioni();
     EXPECT_EQ(sql.values(), QVariantList({QDate(2024, 1, 1), QDate(2024, 3, 31)}));
     EXPECT_EQ(sql.text().count("AND("), 7); // the period's end, the register type and the five tags
     EXPECT_FALSE(sql.text().contains("CAUSALE"));
@@ -134,7 +134,7 @@ TEST(RegistrationSelectionTest, TheStatementHoldsOnlyItsFixedConditionsWithoutLi
     s.inclusionMode = true;
     s.causaliIncluse = {"FV", "NC"};
     s.registriEsclusi = {"V1"};
-    const BoundSql with = RegistrationSelection(s, kFirstQuarter).statement();
+    const BoundSql with = RegistrationSelection(s, kFirstQuarter).ComponiSQLRegistrazioni();
     EXPECT_TRUE(with.text().contains("      (PNOTA.CAUSALE=?)\n      OR\n      (PNOTA.CAUSALE=?)\n"));
     EXPECT_EQ(with.values().mid(2), QVariantList({"FV", "NC", "V1"}));
     // Values never reach the text.
@@ -161,9 +161,9 @@ TEST(RegistrationSelectionTest, NestedStatementsKeepTheirValuesInOrder) {
     const RegistrationSelection selection(s, kFirstQuarter);
     BoundSql union2;
     union2.line("SELECT COUNT(*) FROM (")
-        .append(selection.statement())
+        .append(selection.ComponiSQLRegistrazioni())
         .line("UNION ALL")
-        .append(selection.statement())
+        .append(selection.ComponiSQLRegistrazioni())
         .line(")");
     auto statement = selection
                          .withRegistrations(
