@@ -3,6 +3,7 @@
 #include "CompanyBooks.h"
 #include "ItalianCodes.h"
 #include "SourceTables.h"
+#include "Spesometro2017Demo.h"
 
 #include "archive/CompanyArchiveBuilder.h"
 #include "archive/HostSchema.h"
@@ -259,6 +260,11 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
         }
         say("Agenda");
         createAgenda(agendaPath, allBooks);
+        say("Spesometro 2017");
+        QStringList codes;
+        for (const DemoCompany& c : companies)
+            codes << c.identity.code;
+        prepareSpesometro2017({root, codes, summary.archives, summary.workingFolders, &allBooks, agendaPath});
     } catch (const firebird::Error& e) {
         throw std::runtime_error(
             ("Errore del database durante la creazione della demo: " + e.technical()).toStdString());
