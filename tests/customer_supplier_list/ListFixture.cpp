@@ -44,30 +44,36 @@ ListFixture::ListFixture() {
     parameters.causale1 = "GC";
 
     exportParameters.archivio = parameters.archivio;
-    for (const QString& key : ecf::declarantKeys())
-        exportParameters.declarant.insert(key, QString());
-    const QStringList declarant = {"SOGGDITTACF",
-                                   "01234560017",
-                                   "SOGGDITTAPI",
-                                   "01234560017",
-                                   "SOGGDITTADENOMINAZIONE",
-                                   "Rossi costruzioni srl",
-                                   "SOGGDITTACOMUNESEDE",
-                                   "Bologna",
-                                   "SOGGDITTAPROVINCIASEDE",
-                                   "BO",
-                                   "INTERMEDIARIOCF",
-                                   "RSSMRA70A01A944U",
-                                   "INTERMEDIARIOISCRCAF",
-                                   "123",
-                                   "INTERMEDIARIODATAIMPEGNO",
-                                   "15/02/2025"};
-    for (qsizetype i = 0; i < declarant.size(); i += 2)
-        exportParameters.declarant.insert(declarant[i], declarant[i + 1]);
+    exportParameters.declarant = declarant();
 
     m_technicalLog = std::make_unique<environment::TechnicalLog>(parameters.binDir);
     m_log = std::make_unique<acquisition::AcquisitionLog>(parameters.logConsolidamenti, &memo,
                                                           [this] { memo.lines.clear(); });
+}
+
+files::FieldValues ListFixture::declarant() {
+    files::FieldValues values;
+    for (const QString& key : ecf::declarantKeys())
+        values.insert(key, QString());
+    const QStringList settings = {"SOGGDITTACF",
+                                  "01234560017",
+                                  "SOGGDITTAPI",
+                                  "01234560017",
+                                  "SOGGDITTADENOMINAZIONE",
+                                  "Rossi costruzioni srl",
+                                  "SOGGDITTACOMUNESEDE",
+                                  "Bologna",
+                                  "SOGGDITTAPROVINCIASEDE",
+                                  "BO",
+                                  "INTERMEDIARIOCF",
+                                  "RSSMRA70A01A944U",
+                                  "INTERMEDIARIOISCRCAF",
+                                  "123",
+                                  "INTERMEDIARIODATAIMPEGNO",
+                                  "15/02/2025"};
+    for (qsizetype i = 0; i < settings.size(); i += 2)
+        values.insert(settings[i], settings[i + 1]);
+    return values;
 }
 
 ListFixture::~ListFixture() {

@@ -63,6 +63,9 @@ public:
     ListFixture();
     ~ListFixture();
 
+    /// The settings of the fixture's declarant: a company with an intermediary.
+    static files::FieldValues declarant();
+
     /// Native paths.
     QString archivePath() const { return m_dir.path() + "/archivio.fdb"; }
     QString hostFolder() const { return m_dir.path() + "/host"; }
