@@ -26,6 +26,13 @@ if compgen -G "$DEMO/export/*/*.pdf" > /dev/null; then
     echo "  $pdf"
   done
 fi
+if compgen -G "$DEMO/export/*/*.ecf" > /dev/null; then
+  echo
+  echo "File telematici:"
+  for ecf in "$DEMO"/export/*/*.ecf; do
+    echo "  $ecf"
+  done
+fi
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"

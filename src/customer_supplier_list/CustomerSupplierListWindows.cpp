@@ -1,5 +1,8 @@
 #include "customer_supplier_list/CustomerSupplierListWindows.h"
 
+#include "customer_supplier_list/TElCliForForm.h"
+#include "customer_supplier_list/TExpStForm.h"
+
 namespace brivalo::customer_supplier_list {
 
 using environment::archivioParameter;
@@ -29,7 +32,8 @@ const WindowDescription& consolidamentoElenchiWindow() {
         .hostParameters = {archivioParameter(), binDirParameter()},
         .derivedEntries = {{"AUX", "Anno", ""}, {"QND", "LogConsolidamenti", "Log\\Consolidamenti.txt"}},
         .companySettings = environment::textSettings("QND", {"RiconoscimentoCli", "SiglaCli", "CAUSALE1",
-                                                             "CAUSALE2", "RiconoscimentoFor", "SiglaFor"})};
+                                                             "CAUSALE2", "RiconoscimentoFor", "SiglaFor"}),
+        .factory = &forms::makeForm<TElCliForForm>};
     return d;
 }
 
@@ -41,7 +45,8 @@ const WindowDescription& esportazioneElenchiWindow() {
                                      .windowCode = 9,
                                      .hostParameters = {archivioParameter(), binDirParameter()},
                                      .derivedEntries = listExportEntries(),
-                                     .companySettings = listExportSettings()};
+                                     .companySettings = listExportSettings(),
+                                     .factory = &forms::makeForm<TExpStForm>};
     return d;
 }
 

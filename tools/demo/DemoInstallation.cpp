@@ -87,7 +87,8 @@ void createUserDatabase(const QString& path, const QString& hostFolder,
     tr.commit();
 }
 
-void createArchive(const QString& path, const DemoCompany& company, const QString& agendaPath) {
+void createArchive(const QString& path, const DemoCompany& company, const QString& agendaPath,
+                   const QString& exportFolder) {
     // Empty archive tables as the host leaves them (the exchange rate still a float, which
     // the acquisition window upgrades).
     archive::CompanyArchiveOptions options;
@@ -146,7 +147,7 @@ void createArchive(const QString& path, const DemoCompany& company, const QStrin
                                   "NessunaSoglia",
                                   "0",
                                   "PercorsoFileECF",
-                                  text::hostPath(QFileInfo(path).absolutePath()) + "\\",
+                                  hostForm(exportFolder),
                                   "ArchivioVantrel",
                                   text::hostPath(agendaPath)};
     Transaction tr(db);
@@ -254,7 +255,10 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
             summary.registrations += c.registrations;
             const QString archive = root + "/archivi/" + c.identity.code + "/archivio.fdb";
             QDir().mkpath(QFileInfo(archive).absolutePath());
-            createArchive(archive, c, agendaPath);
+            // The telematic files of the company go to export/<company>/.
+            const QString exportFolder = root + "/export/" + c.identity.code;
+            QDir().mkpath(exportFolder);
+            createArchive(archive, c, agendaPath, exportFolder);
             summary.archives << archive;
             summary.workingFolders << working;
         }
