@@ -1,5 +1,7 @@
-// brivalo-bench-customer_supplier_list [--size N] [--repeat R] [--year Y]
-// A demo company with N journal registrations (default 50,000) is acquired whole, then:
+// brivalo-bench-customer_supplier_list [--size N] [--repeat R] [--year Y] [--archive FILE]
+// A demo company with N journal registrations (default 50,000) is acquired whole (and the
+// registrations the demo leaves without a document date are dated), or an archive acquired
+// by an earlier run is taken (--archive FILE; BRIVALO_KEEP_TEMP=1 keeps the run's folder), then:
 //  - the consolidation of year Y (default 2024) into ELCLIFOR and ELCFTOT, all nine phases,
 //    committed, against a baseline that computes the same per-counterpart sums (the ten
 //    amounts of every customer and supplier) with one set-based SQL statement over the same
@@ -11,7 +13,8 @@
 // fresh copy of the acquired archive; the medians are printed as
 //   BENCH customer_supplier_list_consolidation size=<N> measured_s=<s> baseline_s=<s> ratio=<m/b>
 //   BENCH customer_supplier_list_file size=<N> measured_s=<s> baseline_s=<s> ratio=<m/b>
-// On standard error: the rows consolidated and the size of the file.
+// On standard error: the rows consolidated, when each phase began, the processor times of
+// the consolidation and its baseline, and the size of the file.
 
 #include "DemoInstallation.h"
 #include "acquisition/AcquisitionEngine.h"
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 using namespace brivalo;
@@ -102,6 +106,30 @@ QString baselineSql() {
            part("F", "CODICEFORNITORE", "FORNITO", "D", "SIGLAF");
 }
 
+/// Notes when each phase of the run began.
+class PhaseTimes : public ui::ProgressSink {
+public:
+    void setRange(qint64) override {}
+    void setValue(qint64) override {}
+    void setStatus(const QString& text) override {
+        m_parts << QString("%1 da %2 s (cpu %3 s)")
+                       .arg(text.isEmpty() ? "fine" : text)
+                       .arg(seconds(m_clock), 0, 'f', 3)
+                       .arg(double(std::clock() - m_cpu) / CLOCKS_PER_SEC, 0, 'f', 3);
+    }
+    void start() {
+        m_clock.start();
+        m_cpu = std::clock();
+        m_parts.clear();
+    }
+    const QStringList& parts() const { return m_parts; }
+
+private:
+    QElapsedTimer m_clock;
+    std::clock_t m_cpu = 0;
+    QStringList m_parts;
+};
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -126,6 +154,32 @@ bool acquire(const QString& archive, const QString& working, const QString& binD
     return outcome.ran && !outcome.stopped();
 }
 
+/// A demo company of `size` registrations acquired whole into `acquired`; the registrations the
+/// demo leaves without a document date on purpose are dated (the consolidation refuses them),
+/// and the old versions of the updated rows are collected, so that no measured read pays for it.
+bool prepareArchive(const QString& folder, qint64 size, const QString& acquired) {
+    demo::DemoOptions options;
+    options.output = folder + "/demo";
+    options.registrations = int(size);
+    options.companies = 1;
+    const demo::DemoSummary demo = demo::DemoInstallation::create(options);
+    if (!acquire(demo.archives.first(), demo.workingFolders.first(), text::hostPath(demo.hostFolder) + "\\"))
+        return false;
+    {
+        firebird::Attachment db;
+        db.connect(demo.archives.first(), {});
+        firebird::Transaction tr(db);
+        firebird::Statement(tr,
+                            "UPDATE PNOTA SET DATADOCUMENTO=DATAREGISTRAZIONE WHERE DATADOCUMENTO IS NULL")
+            .execute();
+        tr.commit();
+        firebird::Transaction sweep(db);
+        firebird::Statement(sweep, "SELECT COUNT(*) FROM PNOTA").scalar();
+        sweep.commit();
+    }
+    return QFile::copy(demo.archives.first(), acquired);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +187,7 @@ int main(int argc, char** argv) {
     qint64 size = 50000;
     int repeat = 3;
     int year = 2024;
+    QString reuse; // an archive acquired by an earlier run (BRIVALO_KEEP_TEMP keeps it)
     for (int i = 1; i + 1 < argc; ++i) {
         if (QString(argv[i]) == "--size")
             size = QString(argv[i + 1]).toLongLong();
@@ -140,26 +195,26 @@ int main(int argc, char** argv) {
             repeat = std::max(1, QString(argv[i + 1]).toInt());
         if (QString(argv[i]) == "--year")
             year = QString(argv[i + 1]).toInt();
+        if (QString(argv[i]) == "--archive")
+            reuse = QString(argv[i + 1]);
     }
     text::applyHostFormat();
 
     QTemporaryDir dir;
-    demo::DemoOptions options;
-    options.output = dir.path() + "/demo";
-    options.registrations = int(size);
-    options.companies = 1;
-    const demo::DemoSummary demo = demo::DemoInstallation::create(options);
-    const QString binDir = text::hostPath(demo.hostFolder) + "\\";
-    if (!acquire(demo.archives.first(), demo.workingFolders.first(), binDir)) {
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("BRIVALO_KEEP_TEMP"));
+    const QString acquired = dir.path() + "/acquisito.fdb";
+    const QString binDir = text::hostPath(dir.path()) + "\\";
+    QDir(dir.path()).mkpath("Log");
+    if (!reuse.isEmpty()) {
+        QFile::copy(reuse, acquired);
+    } else if (!prepareArchive(dir.path(), size, acquired)) {
         std::fprintf(stderr, "customer_supplier_list: the acquisition failed\n");
         return 1;
     }
-    const QString acquired = dir.path() + "/acquisito.fdb";
-    QFile::copy(demo.archives.first(), acquired);
     const QString yearText = QString::number(year);
 
     // ---- the consolidation --------------------------------------------------------------
-    std::vector<double> measured, baseline;
+    std::vector<double> measured, baseline, measuredCpu, baselineCpu;
     customer_supplier_list::EcfContent content;
     for (int round = 0; round < repeat; ++round) {
         const QString archive = dir.path() + QString("/consolidamento%1.fdb").arg(round);
@@ -175,6 +230,7 @@ int main(int argc, char** argv) {
             firebird::Transaction read(db);
             QElapsedTimer timer;
             timer.start();
+            const std::clock_t cpu = std::clock();
             firebird::Statement sums(read, baselineSql());
             sums.bind("ANNO", year);
             sums.bind("DAL", QDate(year, 1, 1));
@@ -188,19 +244,24 @@ int main(int argc, char** argv) {
                 ++rows;
             sums.closeCursor();
             baseline.push_back(seconds(timer));
+            baselineCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
             if (round == 0)
-                std::fprintf(stderr, "baseline: %lld counterparts with sums\n", rows);
+                std::fprintf(stderr, "baseline: %lld counterparts with sums (cpu %.3f s)\n", rows,
+                             double(std::clock() - cpu) / CLOCKS_PER_SEC);
         }
         {
             firebird::Transaction transaction(db, firebird::TransactionParameters::concurrencyNoWait());
             ui::ScriptedUserInterface ui;
             acquisition::AcquisitionLog log(parameters.logConsolidamenti);
-            ui::NoProgress progress;
+            PhaseTimes progress;
             customer_supplier_list::ConsolidamentoElenchi engine(transaction, parameters, ui, log, progress);
             QElapsedTimer timer;
             timer.start();
+            progress.start();
+            const std::clock_t cpu = std::clock();
             const auto result = engine.Elabora(yearText, "31/12/" + yearText, ConsolidationScope::Tutto);
             measured.push_back(seconds(timer));
+            measuredCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
             if (!result.completed()) {
                 std::fprintf(stderr, "customer_supplier_list: the consolidation failed: %s\n",
                              qPrintable(ui.texts().join(" | ")));
@@ -215,11 +276,16 @@ int main(int argc, char** argv) {
                              "consolidation: %zu customers and %zu suppliers, %lld + %lld operations\n",
                              content.customers.size(), content.suppliers.size(), result.run.operations,
                              result.run.varApOperations);
+                std::fprintf(stderr, "phases: %s\n", qPrintable(progress.parts().join("; ")));
             }
         }
         db.disconnect();
         QFile::remove(archive);
     }
+    // The process's processor time (the embedded engine works in it) tells the work apart from
+    // the waits for the disk and for the processor, which other processes share.
+    std::fprintf(stderr, "consolidation: processor time %.3f s against %.3f s\n", median(measuredCpu),
+                 median(baselineCpu));
     report("customer_supplier_list_consolidation", size, measured, baseline);
 
     // ---- the file -----------------------------------------------------------------------
@@ -241,13 +307,9 @@ int main(int argc, char** argv) {
         {
             QElapsedTimer timer;
             timer.start();
-            QFile file(folder + "/COPIA_ECF00.ecf.tmp");
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-                ::fsync(file.handle()) != 0)
-                return 1;
-            file.close();
-            QFile::remove(folder + "/COPIA_ECF00.ecf");
-            QFile::rename(folder + "/COPIA_ECF00.ecf.tmp", folder + "/COPIA_ECF00.ecf");
+            files::OutputFile file(folder, "COPIA_ECF00.ecf");
+            file.write(bytes);
+            file.commit();
             plain.push_back(seconds(timer));
         }
     }

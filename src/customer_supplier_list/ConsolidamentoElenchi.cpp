@@ -1,5 +1,6 @@
 #include "customer_supplier_list/ConsolidamentoElenchi.h"
 
+#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/CounterpartKind.h"
 #include "customer_supplier_list/ListAmounts.h"
 #include "customer_supplier_list/ListYear.h"
@@ -11,6 +12,7 @@
 #include "platform/text/HostPath.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 
 namespace brivalo::customer_supplier_list {
@@ -118,9 +120,9 @@ bool ConsolidamentoElenchi::ControlliPreliminari(const QString& anno, const QStr
     return true;
 }
 
-bool ConsolidamentoElenchi::ControlloDateDocumento(const RegistrationWindow& window,
+void ConsolidamentoElenchi::ControlloDateDocumento(const RegistrationWindow& window,
                                                    ConsolidationScope scope) {
-    bool found = false;
+    m_log.line("Consolidamento " + timestamp());
     for (const CounterpartKind& kind : kindsOf(scope, m_parameters)) {
         SqlText select("SELECT P.NREGISTRAZIONE, P.DATAREGISTRAZIONE");
         select << joinedCounterparts(kind);
@@ -131,46 +133,30 @@ bool ConsolidamentoElenchi::ControlloDateDocumento(const RegistrationWindow& win
         select << "ORDER BY P.DATAREGISTRAZIONE, P.NREGISTRAZIONE";
         const auto query = select.prepare(m_transaction);
         query->execute();
-        while (query->next()) {
-            if (!found)
-                m_log.line("Consolidamento " + timestamp());
-            found = true;
+        while (query->next())
             m_log.line("La registrazione n° " + query->text(0) + " del " +
                        text::valueToText(query->value(1)) + " non " + "presenta una Data Documento");
-        }
         query->closeCursor();
     }
-    if (found) {
-        m_log.line(" ");
-        m_ui.information(kNoDocumentDate);
-    }
-    return !found;
+    m_log.line(" ");
+    m_ui.information(kNoDocumentDate);
 }
 
 void ConsolidamentoElenchi::ContaRegistrazioniPerAnno(const RegistrationWindow& window,
-                                                      ConsolidationScope scope) {
-    std::map<int, qint64> byYear;
-    for (const CounterpartKind& kind : kindsOf(scope, m_parameters)) {
-        SqlText select("SELECT EXTRACT(YEAR FROM P.DATADOCUMENTO), COUNT(*)");
-        select << joinedCounterparts(kind);
-        select.append(RegistrationWindow::where(
-            {SqlText("(P." + kind.codeColumn + " IS NOT NULL)"), window.acquiredForLists("P"),
-             RegistrationWindow::nationalCounterpart(kind), window.documentAroundYear("P"),
-             window.withProtocol("P"), window.registeredInWindow("P"), window.causaleNotExcluded("P")}));
-        select << "GROUP BY 1";
-        const auto query = select.prepare(m_transaction);
-        query->execute();
-        while (query->next())
-            byYear[int(countOf(query->value(0)))] += countOf(query->value(1));
-        query->closeCursor();
-    }
+                                                      const std::vector<CounterpartFigures>& figures) {
+    auto count = [&](int year) {
+        qint64 n = 0;
+        for (const CounterpartFigures& f : figures)
+            n += f.registrationsByYear.count(year) ? f.registrationsByYear.at(year) : 0;
+        return QString::number(n);
+    };
     const int year = window.year();
-    m_log.line("Individuate " + QString::number(byYear[year - 1]) +
+    m_log.line("Individuate " + count(year - 1) +
                " registrazioni con Data Documento riferita all'anno precedente " +
                "rispetto a quello da consolidare");
-    m_log.line("Individuate " + QString::number(byYear[year]) +
+    m_log.line("Individuate " + count(year) +
                " registrazioni con Data Documento riferita all'anno da consolidare");
-    m_log.line("Individuate " + QString::number(byYear[year + 1]) +
+    m_log.line("Individuate " + count(year + 1) +
                " registrazioni con Data Documento riferita all'anno successivo " +
                "rispetto a quello da consolidare");
 }
@@ -183,13 +169,21 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     if (!ControlliPreliminari(anno, dataFinoAl))
         return result;
     const RegistrationWindow window(*listYear(anno), text::textToDate(dataFinoAl), m_parameters);
+    std::vector<CounterpartFigures> figures; // suppliers last
     try {
-        if (!ControlloDateDocumento(window, scope)) {
+        for (const CounterpartKind& kind : kindsOf(scope, m_parameters))
+            figures.push_back(CounterpartFigures::read(m_transaction, window, kind));
+        const bool undated = std::any_of(figures.begin(), figures.end(), [](const CounterpartFigures& f) {
+            return f.withoutDocumentDate > 0;
+        });
+        if (undated) {
+            ControlloDateDocumento(window, scope);
             m_log.close();
             return result;
         }
     } catch (const std::exception& e) {
-        readFailed("controllo delle date dei documenti", e);
+        readFailed("lettura della prima nota dell'anno", e);
+        m_log.close();
         return result;
     }
     if (!m_ui.confirm("Procedere con l'elaborazione?"))
@@ -198,18 +192,11 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     result.ran = true;
     m_log.line("Consolidamento " + timestamp());
     m_log.line("Inizio elaborazione");
-    try {
-        ContaRegistrazioniPerAnno(window, scope);
-    } catch (const std::exception& e) {
-        m_log.line("Elaborazione fallita");
-        m_log.line(" ");
-        readFailed("conteggio delle registrazioni per anno", e);
-        result.run.stopped = true;
-        m_log.close();
-        return result;
-    }
-
-    result.run = ListConsolidation(m_context, window, m_parameters, scope).run();
+    ContaRegistrazioniPerAnno(window, figures);
+    const std::vector<ListRow> noCustomers;
+    result.run = ListConsolidation(m_context, window, m_parameters, scope)
+                     .run(scope == ConsolidationScope::Tutto ? figures.front().rows : noCustomers,
+                          figures.back().rows);
     if (result.run.stopped) {
         m_log.close();
         m_ui.error(result.run.stopMessage);

@@ -11,27 +11,20 @@ namespace brivalo::customer_supplier_list {
 
 namespace {
 
-/// The ELCLIFOR columns the elements read.
-QStringList elementColumns() {
-    QStringList columns;
-    for (const files::ElementField& element : ecf::customerElements())
-        columns << element.value.source();
-    return columns;
-}
-
-std::vector<files::FieldValues> readRows(firebird::Transaction& transaction, const QString& year,
-                                         const QString& type) {
-    const QStringList columns = elementColumns();
+std::vector<QVariantList> readRows(firebird::Transaction& transaction, const QString& year,
+                                   const QString& type) {
+    const QStringList& columns = EcfContent::elementColumns();
     firebird::Statement query(transaction, "SELECT " + columns.join(", ") + " FROM ELCLIFOR\n" +
                                                "WHERE (ANNO=:ANNO) AND (TIPO=:TIPO) ORDER BY PROGRESSIVO");
     query.bind("ANNO", year);
     query.bind("TIPO", type);
     query.execute();
-    std::vector<files::FieldValues> rows;
+    std::vector<QVariantList> rows;
     while (query.next()) {
-        files::FieldValues row;
+        QVariantList row;
+        row.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            row.insert(columns[i], query.value(i));
+            row << query.value(i);
         rows.push_back(std::move(row));
     }
     query.closeCursor();
@@ -40,19 +33,26 @@ std::vector<files::FieldValues> readRows(firebird::Transaction& transaction, con
 
 /// The element records of one type; nothing when its rows give no element.
 void writeElements(files::FixedWidthWriter& writer, const QString& recordType,
-                   const std::vector<files::ElementField>& table,
-                   const std::vector<files::FieldValues>& rows) {
+                   const std::vector<files::ElementField>& table, const std::vector<QVariantList>& rows) {
     files::ElementRecords records(writer, ecf::detail(recordType));
-    for (const files::FieldValues& row : rows)
-        for (const files::ElementField& element : table) {
-            const QVariant value = row.value(element.value.source());
-            if (ecf::includesElement(element, value))
-                records.add(element, value);
-        }
+    for (const QVariantList& row : rows)
+        for (size_t i = 0; i < table.size() && qsizetype(i) < row.size(); ++i)
+            if (ecf::includesElement(table[i], row[qsizetype(i)]))
+                records.add(table[i], row[qsizetype(i)]);
     records.endRecord();
 }
 
 } // namespace
+
+const QStringList& EcfContent::elementColumns() {
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const files::ElementField& element : ecf::customerElements())
+            c << element.value.source();
+        return c;
+    }();
+    return columns;
+}
 
 EcfContent EcfContent::read(firebird::Transaction& transaction, const QString& year,
                             const files::FieldValues& declarant) {

@@ -8,6 +8,8 @@
 #include "platform/files/RecordLayout.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 namespace brivalo::firebird {
@@ -22,15 +24,18 @@ namespace brivalo::customer_supplier_list {
 struct EcfContent {
     /// The declarant's settings (ecf::declarantKeys()) and "ANNO".
     files::FieldValues declarant;
-    /// ELCLIFOR rows by column: PROGRESSIVO, CODICEFISCALE, PARTITAIVA and the ten amounts.
-    std::vector<files::FieldValues> customers;
-    std::vector<files::FieldValues> suppliers;
+    /// ELCLIFOR rows, each with the values of the elements in their order (elementColumns()).
+    std::vector<QVariantList> customers;
+    std::vector<QVariantList> suppliers;
     /// The ELCFTOT row by column.
     files::FieldValues totals;
 
     /// The rows of a consolidated year; throws firebird::Error. `declarant` are the settings.
     static EcfContent read(firebird::Transaction& transaction, const QString& year,
                            const files::FieldValues& declarant);
+    /// The ELCLIFOR columns of the elements, in their order: PROGRESSIVO, CODICEFISCALE,
+    /// PARTITAIVA and the ten amounts.
+    static const QStringList& elementColumns();
     /// The number of ELCFTOT rows of the year (one for a sound consolidation).
     static int totalsRows(firebird::Transaction& transaction, const QString& year);
 };

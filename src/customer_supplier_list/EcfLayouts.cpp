@@ -161,6 +161,8 @@ const std::vector<ElementField>& supplierElements() {
 bool includesElement(const ElementField& element, const QVariant& value) {
     if (element.value.kind() == files::ValueKind::Text)
         return !value.toString().isEmpty();
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return value.toLongLong() != 0;
     return decimalOf(value).roundedToUnits() != 0;
 }
 

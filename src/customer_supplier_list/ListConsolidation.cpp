@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveInsert.h"
 #include "archive/tables/ListTables.h"
-#include "customer_supplier_list/CounterpartTotals.h"
+#include "customer_supplier_list/ChunkedInsert.h"
 #include "customer_supplier_list/ListAmounts.h"
 #include "customer_supplier_list/SqlText.h"
 #include "platform/firebird/FirebirdError.h"
@@ -64,24 +64,23 @@ public:
     bool failureLogged() const { return m_failureLogged; }
 
     // Phases 1 and 2.
-    void counterparts(const CounterpartKind& kind, const QString& label) {
+    void counterparts(const CounterpartKind& kind, const QString& label, const std::vector<ListRow>& rows) {
         m_run.showStep(label);
         log("Estrazione elenco " + kind.many + " da testate PNOTA");
-        const std::vector<ListRow> rows = CounterpartTotals(m_context.transaction, m_window, kind).read();
         log("Calcolo delle somme e dei conteggi " + kind.many);
-        archive::ArchiveInsert insert(m_context.transaction, archive::elcliforTable());
+        ChunkedInsert insert(m_context.transaction, archive::elcliforTable(),
+                             [&](qsizetype row, const QString& statement, const firebird::Error& e) {
+                                 const QString text = "Errore nell'elaborazione del " + kind.one + " " +
+                                                      rows[size_t(row)].code;
+                                 fail({text, statement, " "}, text, e);
+                             });
         qint64 progressive = 0;
         m_run.forEachUnit(rows, [&](const ListRow& row) {
-            const QVariantList values = row.storedValues(m_year, kind.type, ++progressive);
-            try {
-                insert.execute(values);
-            } catch (const firebird::Error& e) {
-                const QString text = "Errore nell'elaborazione del " + kind.one + " " + row.code;
-                fail({text, insert.statementText(values), " "}, text, e);
-            }
+            insert.add(row.storedValues(m_year, kind.type, ++progressive));
             m_outcome.operations += row.operations;
             m_outcome.varApOperations += row.varApOperations;
         });
+        insert.flush();
     }
 
     // Phase 3: the rows of one type that share a partita IVA, and their merged values.
@@ -318,7 +317,8 @@ ListConsolidation::ListConsolidation(const runs::RunContext& context, const Regi
     : m_context(context), m_window(window), m_customers(CounterpartKind::customers(parameters)),
       m_suppliers(CounterpartKind::suppliers(parameters)), m_scope(scope) {}
 
-ConsolidationOutcome ListConsolidation::run() {
+ConsolidationOutcome ListConsolidation::run(const std::vector<ListRow>& customers,
+                                            const std::vector<ListRow>& suppliers) {
     ConsolidationOutcome outcome;
     const bool withCustomers = m_scope == ConsolidationScope::Tutto;
     runs::Run run(m_context, {"consolidamento elenchi clienti fornitori", runs::CommitMode::OnceAtEnd,
@@ -327,8 +327,8 @@ ConsolidationOutcome ListConsolidation::run() {
     const runs::RunOutcome result = run.execute([&](runs::Run& r) {
         phases.emplace(r, m_window, outcome);
         if (withCustomers)
-            phases->counterparts(m_customers, "Elaborazione dei clienti (Fase 1 di 9)");
-        phases->counterparts(m_suppliers, "Elaborazione dei fornitori (Fase 2 di 9)");
+            phases->counterparts(m_customers, "Elaborazione dei clienti (Fase 1 di 9)", customers);
+        phases->counterparts(m_suppliers, "Elaborazione dei fornitori (Fase 2 di 9)", suppliers);
 
         const std::vector<MergedCounterpart> merged = phases->duplicates(m_customers, m_suppliers);
         if (!merged.empty()) {

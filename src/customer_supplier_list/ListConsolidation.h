@@ -2,7 +2,8 @@
 // The nine phases of the consolidation of one year into ELCLIFOR and ELCFTOT, as one run
 // that commits once at its end (a run stopped by any failure leaves nothing):
 //  1. customers: one row per national customer with documents of the year, progressive
-//     numbers 1, 2, 3 ... in the order of the codes (skipped with "Solo Fornitori");
+//     numbers 1, 2, 3 ... in the order of the codes (skipped with "Solo Fornitori"), written a
+//     few dozen rows per statement;
 //  2. suppliers: the same;
 //  3. counterparts of one type that share a partita IVA: their sums, smallest progressive
 //     number and code, and their one codice fiscale (two different ones fail the run);
@@ -15,6 +16,7 @@
 // Each phase logs what it does; a failure logs its text and the statement that failed,
 // and stops the run with the text for the user.
 
+#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/CounterpartKind.h"
 #include "customer_supplier_list/RegistrationWindow.h"
 #include "runs/RunContext.h"
@@ -41,8 +43,9 @@ public:
     ListConsolidation(const runs::RunContext& context, const RegistrationWindow& window,
                       const ListParameters& parameters, ConsolidationScope scope);
 
-    /// Runs the nine phases in the context's transaction and commits at the end.
-    ConsolidationOutcome run();
+    /// Runs the nine phases in the context's transaction and commits at the end. The lists of
+    /// the year come from CounterpartFigures (the customers' list is not used with "Solo Fornitori").
+    ConsolidationOutcome run(const std::vector<ListRow>& customers, const std::vector<ListRow>& suppliers);
 
 private:
     class Phases;

@@ -49,6 +49,15 @@ SqlText SqlText::prefixed(const QString& prefix) const {
     return copy;
 }
 
+SqlText SqlText::parenthesized() const {
+    SqlText copy = *this;
+    if (!copy.m_lines.isEmpty()) {
+        copy.m_lines.first().prepend('(');
+        copy.m_lines.last().append(')');
+    }
+    return copy;
+}
+
 std::unique_ptr<firebird::Statement> SqlText::prepare(firebird::Transaction& transaction) const {
     auto statement = std::make_unique<firebird::Statement>(transaction, text());
     bindTo(*statement);

@@ -33,6 +33,8 @@ public:
 
     /// A copy whose first line starts with `prefix` ("WHERE ", "AND ").
     SqlText prefixed(const QString& prefix) const;
+    /// A copy between parentheses.
+    SqlText parenthesized() const;
     bool isEmpty() const { return m_lines.isEmpty(); }
     QString text() const { return m_lines.join('\n'); }
     /// The text with each parameter written as its value (SQL literal), for the log of a

@@ -57,14 +57,19 @@ EcfContent emptyContent() {
     return content;
 }
 
-/// A row of ELCLIFOR for the file: its progressive number and the values given.
-files::FieldValues row(qint64 progressive, const files::FieldValues& values = {}) {
-    files::FieldValues r{
-        {"PROGRESSIVO", progressive}, {"CODICEFISCALE", QString()}, {"PARTITAIVA", QString()}};
-    for (const QString& column : archive::elcliforAmountColumns() + archive::elcliforVarApAmountColumns())
-        r.insert(column, qint64(0));
-    for (auto it = values.begin(); it != values.end(); ++it)
-        r.insert(it.key(), it.value());
+/// A row of ELCLIFOR for the file: its progressive number and the values given by column.
+QVariantList row(qint64 progressive, const files::FieldValues& values = {}) {
+    QVariantList r;
+    for (const QString& column : EcfContent::elementColumns()) {
+        if (column == "PROGRESSIVO")
+            r << progressive;
+        else if (values.contains(column))
+            r << values.value(column);
+        else if (column == "CODICEFISCALE" || column == "PARTITAIVA")
+            r << QString();
+        else
+            r << qint64(0);
+    }
     return r;
 }
 
@@ -176,11 +181,11 @@ TEST(EcfRecords, ARowGivesElementsForItsCodesAndForItsAmountsThatAreNotZero) {
         row(5,
             {{"CODICEFISCALE", "RSSMRA85T10A562S"}, {"PARTITAIVA", "01234560017"}, {"IMPOSTA", qint64(22)}}),
         row(6, {{"IMPONIBILESOGGIMPOSTA", qint64(-1234)}})};
-    files::FieldValues every = row(7, {{"CODICEFISCALE", "VRDLGU70B02F205Z"}, {"PARTITAIVA", "04444440011"}});
+    files::FieldValues amounts{{"CODICEFISCALE", "VRDLGU70B02F205Z"}, {"PARTITAIVA", "04444440011"}};
     qint64 value = 0;
     for (const QString& column : archive::elcliforAmountColumns() + archive::elcliforVarApAmountColumns())
-        every.insert(column, QVariant::fromValue(Decimal::fromInt(++value)));
-    content.suppliers = {every};
+        amounts.insert(column, QVariant::fromValue(Decimal::fromInt(++value)));
+    content.suppliers = {row(7, amounts)};
     const QList<QByteArray> recs = records(written(content));
     ASSERT_EQ(typesOf(recs), "01239");
     EXPECT_EQ(elementsOf(recs, '1'),

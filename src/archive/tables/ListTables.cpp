@@ -19,8 +19,8 @@ TableDefinition makeElclifor() {
                       {},
                       /*positional*/ true,
                       // the consolidation and the file read a year's rows of one type in
-                      // progressive order; the merge of duplicates looks them up by VAT number
-                      {"ANNO,TIPO,PROGRESSIVO", "ANNO,TIPO,PARTITAIVA"},
+                      // progressive order
+                      {"ANNO,TIPO,PROGRESSIVO"},
                       {"ANNO", "TIPO", "PROGRESSIVO"}};
     t.columns = {fixed("ANNO", "VARCHAR(4)"), fixed("TIPO", "VARCHAR(1)"), fixed("PROGRESSIVO", kCount),
                  // as wide as the counterpart codes of PNOTA and the codes of CLIENTI and FORNITO

@@ -14,6 +14,7 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_codeWidth = area->value.elementCodeWidth();
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
+    m_pending.reserve(m_slots);
 }
 
 void ElementRecords::add(const ElementField& element, const QVariant& value) {
@@ -23,18 +24,23 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
                                            .arg(element.code)
                                            .arg(element.code.size())
                                            .arg(m_codeWidth));
-    const QString name = element.code + " " + element.value.displayName();
     const Fitted fitted = element.value.fit(value, m_valueWidth);
-    if (!fitted.invalid.isEmpty())
-        throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, fitted.text,
-                                      fitted.invalid);
-    if (fitted.tooWide)
+    if (!fitted.invalid.isEmpty() || fitted.tooWide) {
+        const QString name = element.code + " " + element.value.displayName();
+        if (!fitted.invalid.isEmpty())
+            throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, fitted.text,
+                                          fitted.invalid);
         throw FileError::valueDoesNotFit(m_writer.fileName(), m_layout.name(), name,
                                          m_layout.elementArea()->position +
                                              int(m_pending.size()) * (m_codeWidth + m_valueWidth) +
                                              m_codeWidth,
                                          m_valueWidth, fitted.text);
-    m_pending.append(element.code + fitted.text);
+    }
+    QString text;
+    text.reserve(m_codeWidth + m_valueWidth);
+    text += element.code;
+    text += fitted.text;
+    m_pending.append(std::move(text));
     ++m_elements;
     if (m_pending.size() == m_slots)
         endRecord();
