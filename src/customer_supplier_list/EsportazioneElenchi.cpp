@@ -2,6 +2,7 @@
 
 #include "customer_supplier_list/EcfFile.h"
 #include "customer_supplier_list/EcfLayouts.h"
+#include "customer_supplier_list/ListParameters.h"
 #include "customer_supplier_list/ListYear.h"
 #include "environment/TTabXForm.h"
 #include "environment/TechnicalLog.h"
@@ -41,13 +42,11 @@ ExportParameters ExportParameters::fromEnvironment(const environment::TTabXForm&
 
 ExportParameters ExportParameters::fromCompanySettings(firebird::Transaction& archive,
                                                        const QString& archivio) {
-    firebird::Statement query(archive, "SELECT TESTO FROM TABX\nWHERE (NOME=:NOME)");
+    CompanySettingsReader settings(archive);
     ExportParameters p;
     p.archivio = archivio;
-    for (const QString& key : ecf::declarantKeys()) {
-        query.bind("NOME", key);
-        p.declarant.insert(key, text::valueToText(query.scalar()));
-    }
+    for (const QString& key : ecf::declarantKeys())
+        p.declarant.insert(key, settings.text(key));
     return p;
 }
 

@@ -6,37 +6,56 @@
 
 namespace brivalo::customer_supplier_list {
 
+struct CompanySettingsReader::Query {
+    firebird::Statement statement;
+};
+
+CompanySettingsReader::CompanySettingsReader(firebird::Transaction& archive)
+    : m_query(new Query{{archive, "SELECT TESTO FROM TABX\nWHERE (NOME=:NOME)"}}) {}
+
+CompanySettingsReader::~CompanySettingsReader() = default;
+
+QString CompanySettingsReader::text(const QString& key) {
+    m_query->statement.bind("NOME", key);
+    return text::valueToText(m_query->statement.scalar());
+}
+
+const environment::ParameterBindings<ListParameters>& ListParameters::bindings() {
+    using P = ListParameters;
+    using environment::CompanySetting;
+    static const environment::ParameterBindings<P> table = {
+        {&P::archivio, environment::archivioParameter()},
+        {&P::binDir, environment::binDirParameter()},
+        {&P::logConsolidamenti,
+         environment::DerivedEntry{"QND", "LogConsolidamenti", "Log\\Consolidamenti.txt"}},
+        {&P::riconoscimentoCli, CompanySetting{"QND", "RiconoscimentoCli"}},
+        {&P::siglaCli, CompanySetting{"QND", "SiglaCli"}},
+        {&P::causale1, CompanySetting{"QND", "CAUSALE1"}},
+        {&P::causale2, CompanySetting{"QND", "CAUSALE2"}},
+        {&P::riconoscimentoFor, CompanySetting{"QND", "RiconoscimentoFor"}},
+        {&P::siglaFor, CompanySetting{"QND", "SiglaFor"}},
+    };
+    return table;
+}
+
 ListParameters ListParameters::fromEnvironment(const environment::TTabXForm& env) {
     ListParameters p;
-    p.archivio = env.GetV("Archivio");
-    p.binDir = env.GetV("BinDir");
-    p.logConsolidamenti = env.GetV("LogConsolidamenti");
-    p.riconoscimentoCli = env.GetV("RiconoscimentoCli");
-    p.siglaCli = env.GetV("SiglaCli");
-    p.riconoscimentoFor = env.GetV("RiconoscimentoFor");
-    p.siglaFor = env.GetV("SiglaFor");
-    p.causale1 = env.GetV("CAUSALE1");
-    p.causale2 = env.GetV("CAUSALE2");
+    bindings().fillFromStore(p, env);
     return p;
 }
 
 ListParameters ListParameters::fromCompanySettings(firebird::Transaction& archive, const QString& archivio,
                                                    const QString& binDir) {
-    firebird::Statement query(archive, "SELECT TESTO FROM TABX\nWHERE (NOME=:NOME)");
-    auto setting = [&](const QString& name) {
-        query.bind("NOME", name);
-        return text::valueToText(query.scalar());
-    };
+    CompanySettingsReader settings(archive);
     ListParameters p;
-    p.archivio = archivio;
-    p.binDir = binDir;
-    p.logConsolidamenti = binDir + "Log\\Consolidamenti.txt";
-    p.riconoscimentoCli = setting("RiconoscimentoCli");
-    p.siglaCli = setting("SiglaCli");
-    p.riconoscimentoFor = setting("RiconoscimentoFor");
-    p.siglaFor = setting("SiglaFor");
-    p.causale1 = setting("CAUSALE1");
-    p.causale2 = setting("CAUSALE2");
+    bindings().fill(p, environment::Overloaded{
+                           [&](const environment::HostParameter& h) {
+                               return h.storedAs == environment::archivioParameter().storedAs ? archivio
+                                                                                              : binDir;
+                           },
+                           [&](const environment::DerivedEntry& d) { return d.valueFor(binDir); },
+                           [&](const environment::CompanySetting& s) { return settings.text(s.key); },
+                       });
     return p;
 }
 
