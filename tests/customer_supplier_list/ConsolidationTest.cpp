@@ -577,3 +577,35 @@ TEST(Consolidation, ParametersComeFromTheCompanySettings) {
     EXPECT_EQ(p.causale1, "");
     EXPECT_EQ(p.logConsolidamenti, "C:\\H\\Log\\Consolidamenti.txt");
 }
+
+TEST(Consolidation, EachPhaseShowsItsTextAndTheBarIsHiddenAtTheEnd) {
+    struct Statuses : ui::ProgressSink {
+        QStringList texts;
+        void setRange(qint64) override {}
+        void setValue(qint64) override {}
+        void setStatus(const QString& text) override { texts << text; }
+    } statuses;
+    Company f;
+    f.addCustomer({"C2", QVariant(), "01234560017"});
+    f.addSupplier({"F1", QVariant(), "09999990011"});
+    f.addSupplier({"F2", QVariant(), "09999990011"});
+    f.add(invoice("R1"));
+    f.add(invoice("R2", [](Registration& r) { r.customer = "C2"; }));
+    for (const char* code : {"F1", "F2"})
+        f.add(invoice(QString("S") + code, [&](Registration& r) {
+            r.customer = QVariant();
+            r.supplier = code;
+        }));
+    f.progressSink = &statuses;
+    ASSERT_TRUE(f.consolidation().Elabora("2024", "31/12/2024", ConsolidationScope::Tutto).completed());
+    EXPECT_EQ(
+        statuses.texts,
+        (QStringList{"Elaborazione dei clienti (Fase 1 di 9)", "Elaborazione dei fornitori (Fase 2 di 9)",
+                     "Individuazione clienti e fornitori doppi (Fase 3 di 9)",
+                     "Eliminazione dei clienti e fornitori doppi (Fase 4 di 9)",
+                     "Reinserimento dei clienti e fornitori compattati(Fase 5 di 9)",
+                     "Ricerca ed eliminazione dei clienti e fornitori con importi 0 (Fase 6 di 9)",
+                     "Consolidamento dei progressivi clienti(Fase 7 di 9)",
+                     "Consolidamento dei progressivi fornitori(Fase 8 di 9)",
+                     "Calcolo dei totali di riepilogo (Fase 9 di 9)", ""}));
+}

@@ -176,7 +176,8 @@ QString ListFixture::scalar(const QString& sql) {
 }
 
 ConsolidamentoElenchi& ListFixture::consolidation(runs::RunGuard* guard) {
-    m_consolidation = std::make_unique<ConsolidamentoElenchi>(*transaction, parameters, ui, *m_log, progress,
+    m_consolidation = std::make_unique<ConsolidamentoElenchi>(*transaction, parameters, ui, *m_log,
+                                                              progressSink ? *progressSink : progress,
                                                               m_technicalLog.get(), guard);
     m_consolidation->setClock([] { return QDateTime(QDate(2025, 2, 10), QTime(9, 30, 15)); });
     return *m_consolidation;

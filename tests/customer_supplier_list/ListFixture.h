@@ -107,6 +107,8 @@ public:
     ui::ScriptedUserInterface ui;
     ui::CollectingLog memo;
     ui::NoProgress progress;
+    /// The progress sink of the next consolidation engines (the fixture's NoProgress when null).
+    ui::ProgressSink* progressSink = nullptr;
     firebird::Attachment database;
     std::unique_ptr<firebird::Transaction> transaction;
 
