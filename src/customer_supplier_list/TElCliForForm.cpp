@@ -3,8 +3,8 @@
 #include "customer_supplier_list/YearGrid.h"
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
+#include "forms_common/RunDisplay.h"
 #include "forms_common/TEditData.h"
-#include "forms_common/TKivInXForm.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 
@@ -24,49 +24,12 @@
 
 namespace brivalo::customer_supplier_list {
 
-// LabelElab names the phase and Progressione shows its percentage; both are hidden outside
-// a run. The window repaints as they change; the user's input waits.
-class TElCliForForm::PhaseProgress : public ui::ProgressSink {
-public:
-    PhaseProgress(QLabel* label, QProgressBar* bar) : m_label(label), m_bar(bar) {}
-    void setRange(qint64 maximum) override { m_bar->setRange(0, int(maximum)); }
-    void setValue(qint64 value) override {
-        m_bar->setValue(int(value));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void setStatus(const QString& text) override {
-        m_label->setText(text);
-        m_label->setVisible(!text.isEmpty());
-        m_bar->setVisible(!text.isEmpty());
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    QLabel* m_label;
-    QProgressBar* m_bar;
-};
-
-// The memo MemoLog as the display of the log.
-class TElCliForForm::MemoLines : public ui::LogSink {
-public:
-    explicit MemoLines(QPlainTextEdit* memo) : m_memo(memo) {}
-    void line(const QString& text) override { m_memo->appendPlainText(text); }
-
-private:
-    QPlainTextEdit* m_memo;
-};
-
 namespace {
 
 constexpr int kSituationElCliFor = 5;
 constexpr int kSituationElCfTot = 6;
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::namedButton;
 
 } // namespace
 
@@ -82,8 +45,10 @@ TElCliForForm::TElCliForForm(environment::TTabXForm& environment, QWidget* paren
     buildControls();
 
     const ListParameters listParameters = ListParameters::fromEnvironment(environment);
-    m_memoLines = std::make_unique<MemoLines>(m_memoLog);
-    m_phaseProgress = std::make_unique<PhaseProgress>(m_labelElab, m_progressione);
+    m_memoLines = std::make_unique<forms::MemoLines>(m_memoLog);
+    // LabelElab names the phase and Progressione shows its percentage, both hidden outside a run.
+    m_phaseProgress = std::make_unique<forms::RunProgressDisplay>(
+        m_labelElab, m_progressione, QList<QWidget*>{m_labelElab, m_progressione});
     m_log = std::make_unique<acquisition::AcquisitionLog>(listParameters.logConsolidamenti, m_memoLines.get(),
                                                           [this] { m_memoLog->clear(); });
     m_engine = std::make_unique<ConsolidamentoElenchi>(*m_transaction, listParameters, environment.ui(),
@@ -105,12 +70,12 @@ TElCliForForm::~TElCliForForm() {
 void TElCliForForm::buildControls() {
     m_controls = new QWidget(this);
 
-    auto* buttonAnno = button("ButtonAnno", "&Anno", m_controls);
+    auto* buttonAnno = namedButton("ButtonAnno", "&Anno", m_controls);
     m_editAnno = new QLineEdit(m_controls);
     m_editAnno->setObjectName("EditAnno");
     m_editAnno->setReadOnly(true);
     m_editAnno->setMaximumWidth(80);
-    auto* buttonDataFinoAl = button(
+    auto* buttonDataFinoAl = namedButton(
         "ButtonDataFinoAl", "Ricerca Documenti Da Includere Nell'Anno Da Consolidare Fino Al", m_controls);
     buttonDataFinoAl->setFlat(true);
     m_editDataFinoAl = new forms::TEditData(m_controls);
@@ -129,8 +94,8 @@ void TElCliForForm::buildControls() {
     radios->addWidget(tutto);
     radios->addWidget(m_soloFornitori);
 
-    auto* buttonElabora = button("ButtonElabora", "&Elabora Anno Sel.", m_controls);
-    auto* buttonChiudi = button("ButtonChiudi", "Ch&iudi", m_controls);
+    auto* buttonElabora = namedButton("ButtonElabora", "&Elabora Anno Sel.", m_controls);
+    auto* buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", m_controls);
 
     auto* fields = new QGridLayout;
     fields->addWidget(buttonAnno, 0, 0);
@@ -198,11 +163,11 @@ void TElCliForForm::reloadGrids() {
 }
 
 void TElCliForForm::ButtonAnnoClick() {
-    if (!forms::TKivInXForm::askYear(this, m_environment))
+    const std::optional<QString> year = m_environment.ui().askYear();
+    if (!year)
         return;
-    const QString year = m_environment.GetV("Anno");
-    m_editAnno->setText(year);
-    m_editDataFinoAl->setText("31/12/" + year);
+    m_editAnno->setText(*year);
+    m_editDataFinoAl->setText("31/12/" + *year);
     reloadGrids();
 }
 

@@ -27,8 +27,10 @@ namespace brivalo::firebird {
 class Transaction;
 }
 namespace brivalo::forms {
+class MemoLines;
+class RunProgressDisplay;
 class TEditData;
-}
+} // namespace brivalo::forms
 
 namespace brivalo::customer_supplier_list {
 
@@ -53,9 +55,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class PhaseProgress;
-    class MemoLines;
-
     void buildControls();
     /// Reopens both grids on the year (ELCFTOT follows ELCLIFOR).
     void reloadGrids();
@@ -75,8 +74,8 @@ private:
     std::unique_ptr<YearGrid> m_gridElCfTot;
     bool m_running = false;
 
-    std::unique_ptr<MemoLines> m_memoLines;
-    std::unique_ptr<PhaseProgress> m_phaseProgress;
+    std::unique_ptr<forms::MemoLines> m_memoLines;
+    std::unique_ptr<forms::RunProgressDisplay> m_phaseProgress;
     std::unique_ptr<acquisition::AcquisitionLog> m_log;
     std::unique_ptr<ConsolidamentoElenchi> m_engine;
 };

@@ -3,13 +3,11 @@
 #include "customer_supplier_list/YearGrid.h"
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
-#include "forms_common/TKivInXForm.h"
+#include "forms_common/RunDisplay.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/text/HostPath.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +23,7 @@ namespace {
 constexpr int kSituationElCliFor = 5; // the layout of the list's grid, as in the consolidation window
 const char* const kPercorsoKey = "PercorsoFileECF";
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::namedButton;
 
 } // namespace
 
@@ -55,25 +48,25 @@ TExpStForm::~TExpStForm() {
 }
 
 void TExpStForm::buildControls() {
-    auto* buttonPercorsoFile = button("ButtonPercorsoFile", "&Percorso File ECF", this);
+    auto* buttonPercorsoFile = namedButton("ButtonPercorsoFile", "&Percorso File ECF", this);
     m_editPercorsoEcf = new QLineEdit(this);
     m_editPercorsoEcf->setObjectName("EditPercorsoECF");
     m_editPercorsoEcf->setReadOnly(true);
-    auto* buttonAnno = button("ButtonAnno", "&Anno", this);
+    auto* buttonAnno = namedButton("ButtonAnno", "&Anno", this);
     m_editAnno = new QLineEdit(this);
     m_editAnno->setObjectName("EditAnno");
     m_editAnno->setReadOnly(true);
     m_editAnno->setMaximumWidth(80);
 
-    auto* buttonEsporta = button("ButtonEsporta", "&Esporta File", this);
+    auto* buttonEsporta = namedButton("ButtonEsporta", "&Esporta File", this);
     buttonEsporta->setToolTip("Esporta i dati \r\nelaborati degli \r\nelenchi in un \r\nfile ECF");
-    auto* buttonStampa = button("ButtonStampa", "&Stampa", this);
-    auto* buttonQuery = button("ButtonQuery", QString(), this);
+    auto* buttonStampa = namedButton("ButtonStampa", "&Stampa", this);
+    auto* buttonQuery = namedButton("ButtonQuery", QString(), this);
     buttonQuery->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     buttonQuery->setToolTip("Interroga l'archivio \r\ndegli elenchi clienti\r\nfornitori");
     auto* labelQuery = new QLabel("Permette di interrogare l'archivio\ndell'elenco clienti fornitori", this);
     labelQuery->setObjectName("LabelQuery");
-    auto* buttonChiudi = button("ButtonChiudi", "Ch&iudi", this);
+    auto* buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", this);
 
     m_grid = std::make_unique<YearGrid>(this, "GridElCliFor", "ELCLIFOR", kSituationElCliFor, m_environment,
                                         *m_gridTransaction);
@@ -118,18 +111,13 @@ void TExpStForm::showYear() {
 }
 
 void TExpStForm::ButtonPercorsoFileClick() {
-    // The folder chooser: the stored folder, else the current one; the choice is kept with
-    // its closing backslash in the store and as the company setting.
-    QString start = text::nativePath(m_environment.GetV(kPercorsoKey));
-    if (start.isEmpty() || !QDir(start).exists())
-        start = QDir::currentPath();
-    QFileDialog chooser(this, "Selezione Percorso", start);
-    chooser.setFileMode(QFileDialog::Directory);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    // The folder chooser starts from the stored folder; the choice is kept with its closing
+    // backslash in the store and as the company setting.
+    const std::optional<QString> chosen =
+        m_environment.ui().existingFolder("Selezione Percorso", m_environment.GetV(kPercorsoKey));
+    if (!chosen)
         return;
-    const QString folder = text::hostPath(QDir(chooser.selectedFiles().first()).absolutePath()) + "\\";
+    const QString folder = text::withTrailingBackslash(*chosen);
     m_environment.SetV(kPercorsoKey, folder);
     // A path must come back as chosen: it is stored as typed, apostrophes included.
     if (!m_environment.SettaValoreTabX(kPercorsoKey, folder, false,
@@ -139,9 +127,10 @@ void TExpStForm::ButtonPercorsoFileClick() {
 }
 
 void TExpStForm::ButtonAnnoClick() {
-    if (!forms::TKivInXForm::askYear(this, m_environment))
+    const std::optional<QString> year = m_environment.ui().askYear();
+    if (!year)
         return;
-    m_editAnno->setText(m_environment.GetV("Anno"));
+    m_editAnno->setText(*year);
     showYear();
 }
 

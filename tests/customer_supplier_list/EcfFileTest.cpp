@@ -96,6 +96,16 @@ QStringList elementsOf(const QList<QByteArray>& recs, char type) {
     return elements;
 }
 
+/// One invoice of 2024 to the national customer C1, consolidated.
+bool consolidateOneInvoice(ListFixture& f) {
+    f.addUsualVatCodes();
+    f.addCustomer({"C1"});
+    Registration r;
+    r.id = "R1";
+    f.add(r);
+    return f.consolidate().completed();
+}
+
 } // namespace
 
 TEST(EcfRecords, HeaderAndTailCarryTheDeclarantTheYearAndTheIntermediary) {
@@ -306,12 +316,7 @@ TEST(EcfExport, EveryCheckComesBeforeAnythingIsWrittenAndLeavesThePreviousFile) 
     };
     for (const Case& c : cases) {
         ListFixture f;
-        f.addUsualVatCodes();
-        f.addCustomer({"C1"});
-        Registration r;
-        r.id = "R1";
-        f.add(r);
-        ASSERT_TRUE(f.consolidate().completed());
+        ASSERT_TRUE(consolidateOneInvoice(f));
         const QString previousPath = f.ecfPath();
         {
             QFile previous(previousPath);
@@ -335,12 +340,7 @@ TEST(EcfExport, EveryCheckComesBeforeAnythingIsWrittenAndLeavesThePreviousFile) 
 
 TEST(EcfExport, FailuresWhileWritingLeaveThePreviousFileOrNone) {
     ListFixture f;
-    f.addUsualVatCodes();
-    f.addCustomer({"C1"});
-    Registration r;
-    r.id = "R1";
-    f.add(r);
-    ASSERT_TRUE(f.consolidate().completed());
+    ASSERT_TRUE(consolidateOneInvoice(f));
 
     // "No" to the question.
     f.ui.clear();

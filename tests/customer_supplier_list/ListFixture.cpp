@@ -6,6 +6,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
+#include "support/DatabaseRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,24 +151,11 @@ void ListFixture::addUsualVatCodes() {
 }
 
 void ListFixture::execute(const QString& sql) {
-    firebird::Transaction tr(database);
-    database.executeImmediate(tr, sql);
-    tr.commit();
+    brivalo::testing::executeCommitted(database, sql);
 }
 
 QStringList ListFixture::rows(const QString& sql) {
-    firebird::Transaction tr(database);
-    firebird::Statement query(tr, sql);
-    query.execute();
-    QStringList result;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.columnCount(); ++i)
-            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
-        result << columns.join("|");
-    }
-    query.closeCursor();
-    return result;
+    return brivalo::testing::queryRows(database, sql);
 }
 
 QString ListFixture::scalar(const QString& sql) {

@@ -4,24 +4,21 @@
 #include "archive/CompanyArchiveBuilder.h"
 #include "customer_supplier_list/TExpStForm.h"
 #include "entry/Launcher.h"
-#include "forms_common/TKivInXForm.h"
 #include "grid/TKVRGrid.h"
 #include "platform/text/HostPath.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace brivalo;
@@ -56,43 +53,29 @@ protected:
              "INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (GEN_ID(CODICETABXCOUNTER, 1), 'SiglaFor', 'IT')",
              "INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (GEN_ID(CODICETABXCOUNTER, 1), 'SOGGDITTACF', "
              "'01234560017')"});
-        // Every dialog is answered as it appears: the year dialog with `year`, the folder
-        // chooser with `folder`, Yes to a question and OK otherwise.
-        QObject::connect(&answerer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                    messages << box->text();
-                    box->defaultButton() ? box->defaultButton()->click() : box->accept();
-                } else if (auto* dialog = qobject_cast<forms::TKivInXForm*>(w)) {
-                    dialog->edit(1)->setText(year);
-                    dialog->buttonOk()->click();
-                } else if (auto* chooser = qobject_cast<QFileDialog*>(w)) {
-                    chooser->setDirectory(folder);
-                    chooser->selectFile(folder);
-                    static_cast<QDialog*>(chooser)->accept();
-                }
-            }
-        });
-        answerer.start(10);
     }
     void TearDown() override {
-        answerer.stop();
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qApp->setProperty("brivalo.hostFolder", QVariant());
     }
 
+    // Opens the window with a scripted interface: every question is answered Yes, the year
+    // and folder questions from the queues, every message is recorded.
     QWidget* open(const char* exportName) {
         const QWidgetList before = QApplication::topLevelWidgets();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot), 0);
+        auto answers = std::make_unique<ui::ScriptedUserInterface>();
+        m_answers = answers.get();
+        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible() && !qobject_cast<QMessageBox*>(w))
+            if (!before.contains(w) && w->isVisible())
                 return w;
         return nullptr;
     }
+    /// The messages and questions of the open window since the last clear.
+    QStringList messages() const { return m_answers ? m_answers->texts() : QStringList(); }
+    ui::ScriptedUserInterface& answers() { return *m_answers; }
 
     template <typename T> static T* child(QWidget* w, const char* name) {
         T* c = w->findChild<T*>(name);
@@ -109,10 +92,7 @@ protected:
     }
 
     HostFixture fixture;
-    QTimer answerer;
-    QStringList messages;
-    QString year = "2024";
-    QString folder;
+    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
 };
 
 } // namespace
@@ -147,18 +127,20 @@ TEST_F(ListFormsTest, ConsolidationWindowControlsAndCaptions) {
     EXPECT_EQ(child<grid::TKVRGrid>(w, "GridElCfTot")->engine().Situazione(), 6);
     EXPECT_EQ(rowsOf(w, "GridElCliFor"), 0);
     child<QPushButton>(w, "ButtonDataFinoAl")->click();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(ListFormsTest, ConsolidationThroughTheWindow) {
     QWidget* w = open("ShowElCFFormX");
     ASSERT_NE(w, nullptr);
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     EXPECT_EQ(child<QLineEdit>(w, "EditAnno")->text(), "2024");
     EXPECT_EQ(child<QLineEdit>(w, "EditDataFinoAl")->text(), "31/12/2024");
 
     child<QPushButton>(w, "ButtonElabora")->click();
-    EXPECT_EQ(messages, (QStringList{"Procedere con l'elaborazione?", "Elaborazione terminata"}));
+    EXPECT_EQ(messages(), (QStringList{"DIALOG Impostare anno", "Procedere con l'elaborazione?",
+                                       "Elaborazione terminata"}));
     EXPECT_EQ(rowsOf(w, "GridElCliFor"), 2);
     EXPECT_EQ(rowsOf(w, "GridElCfTot"), 1);
     EXPECT_TRUE(child<QPlainTextEdit>(w, "MemoLog")->toPlainText().contains("Fine elaborazione"));
@@ -167,14 +149,15 @@ TEST_F(ListFormsTest, ConsolidationThroughTheWindow) {
     EXPECT_TRUE(QFile::exists(fixture.nativeHostFolder() + "/Log/Consolidamenti.txt"));
 
     // A second run of the same year is refused.
-    messages.clear();
+    answers().clear();
     child<QPushButton>(w, "ButtonElabora")->click();
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8("L'anno impostato è già stato consolidato")});
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("L'anno impostato è già stato consolidato")});
 }
 
 TEST_F(ListFormsTest, SoloFornitoriThroughTheWindow) {
     QWidget* w = open("ShowElCFFormX");
     ASSERT_NE(w, nullptr);
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     child<QRadioButton>(w, "RadioConsolida1")->click();
     child<QPushButton>(w, "ButtonElabora")->click();
@@ -212,26 +195,29 @@ TEST_F(ListFormsTest, ExportWindowWritesTheFileIntoTheChosenFolder) {
     EXPECT_TRUE(child<QLineEdit>(w, "EditPercorsoECF")->isReadOnly());
     EXPECT_EQ(rowsOf(w, "GridElCliFor"), 0);
 
-    folder = fixture.dir().path() + "/esportazioni";
+    const QString folder = fixture.dir().path() + "/esportazioni";
     QDir().mkpath(folder);
+    answers().queuePath(text::hostPath(folder));
     child<QPushButton>(w, "ButtonPercorsoFile")->click();
     const QString stored = text::hostPath(folder) + "\\";
     EXPECT_EQ(child<QLineEdit>(w, "EditPercorsoECF")->text(), stored);
     EXPECT_EQ(archive("SELECT TESTO FROM TABX WHERE NOME='PercorsoFileECF'"), stored);
 
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     EXPECT_EQ(child<QLineEdit>(w, "EditAnno")->text(), "2024");
     EXPECT_EQ(rowsOf(w, "GridElCliFor"), 1);
 
     child<QPushButton>(w, "ButtonEsporta")->click();
-    EXPECT_EQ(messages, (QStringList{"Procedere con l'esportazione?", "Esportazione terminata"}));
+    EXPECT_EQ(messages(), (QStringList{"DIALOG Selezione Percorso", "DIALOG Impostare anno",
+                                       "Procedere con l'esportazione?", "Esportazione terminata"}));
     EXPECT_EQ(QFileInfo(folder + "/01234560017_ECF00.ecf").size(),
               4 * 1800); // header, customers, totals, tail
 
-    messages.clear();
+    answers().clear();
     child<QPushButton>(w, "ButtonStampa")->click();
     child<QPushButton>(w, "ButtonQuery")->click();
-    EXPECT_EQ(messages,
+    EXPECT_EQ(messages(),
               (QStringList{QString::fromUtf8(customer_supplier_list::TExpStForm::kPrintNotAvailable),
                            QString::fromUtf8(customer_supplier_list::TExpStForm::kQueryNotAvailable)}));
 }
@@ -246,7 +232,10 @@ TEST_F(ListFormsTest, TheExportFolderStoredInTheSettingsIsShownWhenTheWindowOpen
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(child<QLineEdit>(w, "EditPercorsoECF")->text(), stored);
     // The year is not consolidated: nothing is written.
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     child<QPushButton>(w, "ButtonEsporta")->click();
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8("L'anno impostato non è ancora stato consolidato")});
+    EXPECT_EQ(messages(),
+              (QStringList{"DIALOG Impostare anno",
+                           QString::fromUtf8("L'anno impostato non è ancora stato consolidato")}));
 }
