@@ -8,6 +8,7 @@
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
+#include "support/LaunchedWindowTest.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -26,13 +27,10 @@ using brivalo::testing::HostFixture;
 
 namespace {
 
-class ListFormsTest : public ::testing::Test {
+class ListFormsTest : public brivalo::testing::LaunchedWindowTest {
 protected:
     void SetUp() override {
-        qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        archive::CompanyArchiveOptions tables;
-        tables.hostTables = false;
-        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
+        LaunchedWindowTest::SetUp();
         HostFixture::execute(
             fixture.nativeArchivePath(),
             {"INSERT INTO CODIVA (CODICE, CLASSIFICAZIONE) VALUES ('22', 'IVA NORMALE')",
@@ -54,35 +52,6 @@ protected:
              "INSERT INTO TABX (CODICE, NOME, TESTO) VALUES (GEN_ID(CODICETABXCOUNTER, 1), 'SOGGDITTACF', "
              "'01234560017')"});
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qApp->setProperty("brivalo.hostFolder", QVariant());
-    }
-
-    // Opens the window with a scripted interface: every question is answered Yes, the year
-    // and folder questions from the queues, every message is recorded.
-    QWidget* open(const char* exportName) {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        auto answers = std::make_unique<ui::ScriptedUserInterface>();
-        m_answers = answers.get();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    /// The messages and questions of the open window since the last clear.
-    QStringList messages() const { return m_answers ? m_answers->texts() : QStringList(); }
-    ui::ScriptedUserInterface& answers() { return *m_answers; }
-
-    template <typename T> static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
     static int rowsOf(QWidget* w, const char* grid) {
         return child<grid::TKVRGrid>(w, grid)->model()->rowCount();
     }
@@ -90,9 +59,6 @@ protected:
     QString archive(const QString& sql) const {
         return HostFixture::queryText(fixture.nativeArchivePath(), sql);
     }
-
-    HostFixture fixture;
-    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
 };
 
 } // namespace
