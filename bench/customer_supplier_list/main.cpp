@@ -291,30 +291,34 @@ int main(int argc, char** argv) {
     // ---- the file -----------------------------------------------------------------------
     const QString folder = dir.path() + "/export";
     QDir().mkpath(folder);
-    std::vector<double> written, plain;
+    std::vector<double> written, plain, writtenCpu, plainCpu;
     QByteArray bytes;
     for (int round = 0; round < repeat; ++round) {
         {
             QElapsedTimer timer;
             timer.start();
+            const std::clock_t cpu = std::clock();
             files::OutputFile file(folder, "ELENCO_ECF00.ecf");
             customer_supplier_list::writeEcfFile(file, content);
             file.commit();
             written.push_back(seconds(timer));
+            writtenCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
         }
         if (bytes.isEmpty())
             bytes = readAll(folder + "/ELENCO_ECF00.ecf");
         {
             QElapsedTimer timer;
             timer.start();
+            const std::clock_t cpu = std::clock();
             files::OutputFile file(folder, "COPIA_ECF00.ecf");
             file.write(bytes);
             file.commit();
             plain.push_back(seconds(timer));
+            plainCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
         }
     }
-    std::fprintf(stderr, "file: %lld bytes, %lld records\n", qint64(bytes.size()),
-                 qint64(bytes.size() / 1800));
+    std::fprintf(stderr, "file: %lld bytes, %lld records; processor time %.4f s against %.4f s\n",
+                 qint64(bytes.size()), qint64(bytes.size() / 1800), median(writtenCpu), median(plainCpu));
     report("customer_supplier_list_file", size, written, plain);
     return 0;
 }

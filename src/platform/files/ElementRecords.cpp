@@ -2,6 +2,8 @@
 
 #include "platform/files/FileError.h"
 
+#include <QStringBuilder>
+
 namespace brivalo::files {
 
 ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
@@ -36,11 +38,7 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
                                              m_codeWidth,
                                          m_valueWidth, fitted.text);
     }
-    QString text;
-    text.reserve(m_codeWidth + m_valueWidth);
-    text += element.code;
-    text += fitted.text;
-    m_pending.append(std::move(text));
+    m_pending.append(element.code % fitted.text); // one allocation of the element's size
     ++m_elements;
     if (m_pending.size() == m_slots)
         endRecord();
