@@ -1,5 +1,6 @@
 #include "customer_supplier_list/StampaElenchi.h"
 
+#include "customer_supplier_list/EcfFile.h"
 #include "customer_supplier_list/ListReportDefinition.h"
 #include "customer_supplier_list/ListYear.h"
 #include "environment/TechnicalLog.h"
@@ -58,20 +59,8 @@ const QStringList& ListPrintPages::declarantFields() {
 }
 
 const QStringList& ListPrintPages::counterpartColumns() {
-    static const QStringList columns = {"PROGRESSIVO",
-                                        "CODICEFISCALE",
-                                        "PARTITAIVA",
-                                        "IMPONIBILESOGGIMPOSTA",
-                                        "IMPOSTA",
-                                        "NONIMPONIBILE",
-                                        "ESENTE",
-                                        "IMPONIBILEIVANONESP",
-                                        "IMPONIBILESOGGIMPOSTAVARAP",
-                                        "IMPOSTAVARAP",
-                                        "NONIMPONIBILEVARAP",
-                                        "ESENTEVARAP",
-                                        "IMPONIBILEIVANONESPVARAP",
-                                        "TIPO"};
+    // The columns of the file's elements, then the kind of counterpart.
+    static const QStringList columns = EcfContent::elementColumns() + QStringList{"TIPO"};
     return columns;
 }
 
