@@ -4,7 +4,8 @@
 // in the order CF_CON, CF_CLIFOR, CF_FAT, CF_FATRIEP, to the writer that
 // makeCommunicationFilesWriter() gives; the writer builds its statements on the same
 // selection (CommunicationExport::selection) and the same subject list (SubjectList).
-// While this version has no writer, the export stops after a passing check and says so.
+// Each file is written under a temporary name beside its final one; commit() puts the
+// four in place together, so a failure leaves the files of the same names as they were.
 
 #include "spesometro_2017/CompanyRecord.h"
 #include "spesometro_2017/ExportFileSet.h"
@@ -12,6 +13,7 @@
 #include "spesometro_2017/HeaderSettings.h"
 #include "spesometro_2017/RegistrationSelection.h"
 
+#include <functional>
 #include <memory>
 
 namespace brivalo::firebird {
@@ -39,14 +41,18 @@ struct CommunicationExport {
 class CommunicationFilesWriter {
 public:
     virtual ~CommunicationFilesWriter() = default;
-    /// Writes one file (ExportFileSet::CfCon ... CfFatRiep). A file that cannot be created
-    /// is reported by the writer, which then returns; other failures throw.
+    /// Writes one file (ExportFileSet::CfCon ... CfFatRiep) under a temporary name; CF_CON
+    /// starts a new set of files. Throws files::FileError (a file that cannot be created or
+    /// written) and firebird::Error; the temporary files go with the writer.
     virtual void writeFile(int kind, const CommunicationExport& job) = 0;
+    /// Renames the files written onto their names, all or none. Throws files::FileError.
+    virtual void commit() = 0;
 };
 
-/// The writer of the four files on the archive transaction, or null while this version
-/// has none.
+/// The writer of the four CSV files on the archive transaction. `esportaCap` reads the
+/// postal-code switch (Spe17_EsportaCap) when CF_CLIFOR is written.
 std::unique_ptr<CommunicationFilesWriter> makeCommunicationFilesWriter(firebird::Transaction& transaction,
-                                                                       ui::UserInterface& ui);
+                                                                       ui::UserInterface& ui,
+                                                                       std::function<bool()> esportaCap);
 
 } // namespace brivalo::spesometro2017

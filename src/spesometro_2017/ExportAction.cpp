@@ -1,5 +1,7 @@
 #include "spesometro_2017/ExportAction.h"
 
+#include "environment/TechnicalLog.h"
+#include "platform/files/FileError.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/UserInterface.h"
 #include "spesometro_2017/DataCheck.h"
@@ -28,15 +30,27 @@ ExportAction::Result ExportAction::Esporta(const ExportRequest& request, const E
     const CommunicationExport job{
         files,    *parseYear(request.year), request.period()->code, settings, company, request.header,
         selection};
+    std::optional<files::FileError> failure;
     {
         ProgressScope progress(m_views, kProgressTitle);
         static const char* const kSteps[ExportFileSet::kCount] = {
             "Esportazione file CF_CON\r(fase ", "Esportazione file CF_CLIFOR\r(fase ",
             "Esportazione file CF_FAT\r(fase ", "Esportazione file CF_FATRIEP\r(fase "};
-        for (int kind = 0; kind < ExportFileSet::kCount; ++kind) {
-            progress.step(phaseStep(kSteps[kind], kind + 1, ExportFileSet::kCount));
-            writer->writeFile(kind, job);
+        try {
+            for (int kind = 0; kind < ExportFileSet::kCount; ++kind) {
+                progress.step(phaseStep(kSteps[kind], kind + 1, ExportFileSet::kCount));
+                writer->writeFile(kind, job);
+            }
+            writer->commit();
+        } catch (const files::FileError& e) {
+            failure = e;
         }
+    }
+    if (failure) {
+        if (m_technicalLog)
+            m_technicalLog->write("spesometro 2017", failure->detail());
+        m_ui.error(failure->userMessage() + "\n\n" + QString::fromUtf8(kNotExported));
+        return {Outcome::Failed};
     }
     m_ui.information("Esportazione effettuata");
     return {Outcome::Exported};

@@ -12,8 +12,11 @@ QString periodName(const QDate& today, const char* kind, const QString& token, c
 } // namespace
 
 QString ExportFileNames::nameStem(const QString& ragSoc1) {
+    static const QString kReplaced = QStringLiteral(" ./\\:*?\"<>|");
     QString stem = ragSoc1;
-    stem.replace(' ', '_').replace('.', '_');
+    for (QChar& c : stem)
+        if (kReplaced.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = '_';
     return stem;
 }
 

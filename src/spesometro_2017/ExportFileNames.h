@@ -9,7 +9,9 @@
 namespace brivalo::spesometro2017 {
 
 struct ExportFileNames {
-    /// "RagSoc1" with every blank and "." replaced by "_".
+    /// "RagSoc1" with every blank, every "." and every character a file name cannot hold
+    /// ("/", "\\", ":", "*", "?", "\"", "<", ">", "|", control characters) replaced by "_",
+    /// so the names stay inside the output folder.
     static QString nameStem(const QString& ragSoc1);
     /// CF_CON: date + "_CON_" + stem + ".CSV".
     static QString cfCon(const QDate& today, const QString& stem);

@@ -466,9 +466,11 @@ void TExpSpesometro2017Form::ButtonEsportaClick() {
         return;
     }
     run([&](firebird::Transaction& transaction) {
-        ExportAction action(transaction, m_environment.ui(), *m_views);
+        ExportAction action(transaction, m_environment.ui(), *m_views, &m_environment.technicalLog());
         const std::unique_ptr<CommunicationFilesWriter> writer =
-            makeCommunicationFilesWriter(transaction, m_environment.ui());
+            makeCommunicationFilesWriter(transaction, m_environment.ui(), [this] {
+                return ExportRulesStore(m_environment).load().esportaCap == "1";
+            });
         const ExportAction::Result result = action.Esporta(request(), m_settings, m_company, writer.get());
         if (result.focus)
             focusField(*result.focus);

@@ -28,6 +28,7 @@ public:
                        .arg(job.periodCode)
                        .arg(job.files.fullPath(kind));
     }
+    void commit() override { written << "commit"; }
     QStringList written;
 };
 
@@ -130,7 +131,8 @@ TEST(ExportActionTest, APassingCheckHandsTheFourFilesToTheWriterInOrder) {
     EXPECT_EQ(result.outcome, ExportAction::Outcome::Exported);
     EXPECT_EQ(writer.written,
               QStringList({"0 2024 102 " + folder + "\\CON.CSV", "1 2024 102 " + folder + "\\CLIFOR.CSV",
-                           "2 2024 102 " + folder + "\\FAT.CSV", "3 2024 102 " + folder + "\\FATRIEP.CSV"}));
+                           "2 2024 102 " + folder + "\\FAT.CSV", "3 2024 102 " + folder + "\\FATRIEP.CSV",
+                           "commit"}));
     EXPECT_EQ(ui.texts(), QStringList({"Effettuare l'esportazione?", "Esportazione effettuata"}));
     EXPECT_TRUE(views.events.contains("progress Export files"));
     EXPECT_TRUE(views.events.contains("step Esportazione file CF_FATRIEP\r(fase 4 di 4)"));

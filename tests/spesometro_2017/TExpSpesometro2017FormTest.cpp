@@ -15,10 +15,13 @@
 #include "archive/SourceLayouts.h"
 #include "platform/text/HostPath.h"
 #include "support/QtPrinters.h"
+#include "support/SmtpTestServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -201,6 +204,58 @@ TEST(TExpSpesometro2017FormTest, EsportaChecksThePeriodAndShowsItsSummary) {
                            "- Registrazione con codice interno: 2"}));
     EXPECT_EQ(views.summaries[0].last(), "Impossibile procedere");
     EXPECT_EQ(env.storedValue("Spe17_PercorsoFiles"), env.host().hostFolder()); // saved before the export
+}
+
+TEST(TExpSpesometro2017FormTest, EsportaWritesTheFourFilesAndTheMailSendsThemAsWritten) {
+    brivalo::testing::SmtpTestServer server;
+    if (!server.available())
+        GTEST_SKIP() << server.skipReason().toStdString();
+    Spe2017Window env;
+    brivalo::testing::HostFixture::execute(
+        env.host().nativeArchivePath(),
+        {"INSERT INTO CODIVA (CODICE, ALIQUOTA) VALUES ('22', 22)",
+         "INSERT INTO CLIENTI (CODICE, RAGSOC, PI, CF) VALUES ('C1', 'ALFA S.P.A.', '00743110157', '00743110157')",
+         "INSERT INTO PNOTA (CODICEINTERNO, DATAREGISTRAZIONE, TIPOREGISTROIVA, NREGISTROIVA, CODICECLIENTE, "
+         "NDOCUMENTO, DATADOCUMENTO) VALUES ('1', '2024-05-05', 'V', '1', 'C1', '7', '2024-05-04')",
+         "INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CODICEIVA, DAREAVERE, IMPONIBILE, IMPOSTA) "
+         "VALUES ('1', '1', '22', 'A', 1000, 220)"});
+    ASSERT_EQ(MailSettingsStore(env.environment())
+                  .save(MailEnvironment::settingsFor(server.port(), QString::fromUtf8("pa'ss è"))),
+              "");
+    const QString folder = env.host().hostFolder() + "export";
+    QDir().mkpath(text::nativePath(folder));
+
+    TExpSpesometro2017Form form(env.environment());
+    RecordingViews views;
+    form.setToolViews(views);
+    child<QLineEdit>(form, "EditPercorsoFiles")->setText(folder);
+    child<QLineEdit>(form, "EditAnno")->setText("2024");
+    child<QComboBox>(form, "ComboPeriodo")->setCurrentIndex(1); // Trim. 2
+    child<QComboBox>(form, "ComboTipoAttivitaContribuente")->setCurrentIndex(8);
+    child<QLineEdit>(form, "EditCFIncaricato")->setText("VRDLGU70B41F205U");
+    child<QLineEdit>(form, "EditMailDestinazione")->setText("invii@prova.it");
+    click(form, "ButtonEsporta");
+    ASSERT_EQ(env.ui().texts(), QStringList({"Effettuare l'esportazione?", "Esportazione effettuata"}));
+
+    const char* boxes[] = {"EditNomeFileCFCON", "EditNomeFileCFCLIFOR", "EditNomeFileCFFAT", "EditNomeFileCFFATRIEP"};
+    std::vector<QByteArray> written;
+    for (const char* box : boxes) {
+        QFile file(text::nativePath(folder + "\\" + child<QLineEdit>(form, box)->text()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        written.push_back(file.readAll());
+    }
+    EXPECT_EQ(written[0].left(2), "\r\n");
+    EXPECT_TRUE(written[2].contains(";1;00743110157;;;TD01;I;04/05/2024;7;05/05/2024;1220.00;;;;;;T;\r\n"));
+
+    env.ui().clear();
+    click(form, "ButtonInviaMail");
+    EXPECT_EQ(env.ui().texts(), QStringList({"Inviare i file a invii@prova.it?", "Messaggio di posta inviato"}));
+    ASSERT_EQ(server.messageCount(), 1);
+    for (int kind = 0; kind < 4; ++kind) {
+        EXPECT_EQ(server.message(1).value("attachments").toArray()[kind].toObject().value("filename").toString(),
+                  child<QLineEdit>(form, boxes[kind])->text());
+        EXPECT_EQ(server.attachment(1, kind + 1), written[size_t(kind)]) << boxes[kind];
+    }
 }
 
 TEST(TExpSpesometro2017FormTest, TheAgendaArchiveIsChosenWithAFileDialog) {
