@@ -18,7 +18,8 @@ set +e
 "${HOST[@]}" --script "$SCRIPTS/7-file-spesometro2017.script" > "$WORK/out.txt" 2> "$WORK/err.txt"
 status=$?
 set -e
-sed -i "s#$WORK/demo#DEMO#g" "$WORK/out.txt"
+# The window shows the folder as the host writes it, with backslashes.
+sed -i -E -e "s#$WORK/demo#DEMO#g" -e 's#\\tmp\\brivalo-spe2017-[A-Za-z0-9]+\\demo#DEMO#g' "$WORK/out.txt"
 if [ "${BRIVALO_UPDATE_GOLDEN:-}" = 1 ]; then
   cp "$WORK/out.txt" "$EXPECTED"
 fi
