@@ -5,7 +5,7 @@
 # ending with ";", the number of fields of each kind, and each document's rows in CF_FATRIEP
 # adding up to its amount in CF_FAT (to minus the amount for a credit note).
 #   spesometro_2017_files.sh BUILD_DIR DEMO_SCRIPTS EXPECTED [demo options...]
-# BRIVALO_UPDATE_GOLDEN=1 rewrites the expected transcript after a reviewed change.
+# The transcript is a golden file (BRIVALO_UPDATE_GOLDEN=1 rewrites it after a reviewed change).
 set -euo pipefail
 BUILD=$1; SCRIPTS=$2; EXPECTED=$3; shift 3
 WORK=$(mktemp -d /tmp/brivalo-spe2017-XXXXXX)
@@ -14,24 +14,15 @@ trap 'rm -rf "$WORK"' EXIT
 HOST=("$BUILD/tools/host/brivalo-host" --home "$WORK/demo/host" --timeout 300)
 "${HOST[@]}" --script "$SCRIPTS/6-spesometro2017.script" > "$WORK/6.txt" 2>&1 || {
   echo "script 6 failed"; cat "$WORK/6.txt"; exit 1; }
-set +e
-"${HOST[@]}" --script "$SCRIPTS/7-file-spesometro2017.script" > "$WORK/out.txt" 2> "$WORK/err.txt"
-status=$?
-set -e
+"${HOST[@]}" --script "$SCRIPTS/7-file-spesometro2017.script" > "$WORK/out.txt" 2> "$WORK/err.txt" || {
+  echo "script 7 failed"; cat "$WORK/out.txt" "$WORK/err.txt"; exit 1; }
 # The window shows the folder as the host writes it, with backslashes.
 sed -i -E -e "s#$WORK/demo#DEMO#g" -e 's#\\tmp\\brivalo-spe2017-[A-Za-z0-9]+\\demo#DEMO#g' "$WORK/out.txt"
-if [ "${BRIVALO_UPDATE_GOLDEN:-}" = 1 ]; then
-  cp "$WORK/out.txt" "$EXPECTED"
-fi
-if [ $status -ne 0 ]; then
-  echo "brivalo-host ended with $status"; cat "$WORK/out.txt"; cat "$WORK/err.txt"; exit 1
-fi
-if ! diff -u "$EXPECTED" "$WORK/out.txt"; then
-  echo "transcript differs from $EXPECTED (BRIVALO_UPDATE_GOLDEN=1 to accept)"; exit 1
-fi
+"$BUILD/tests/golden/brivalo-golden-compare" "$EXPECTED" "$WORK/out.txt" ||
+  { diff -u "$EXPECTED" "$WORK/out.txt" | head -60; exit 1; }
 FOLDER="$WORK/demo/export/D002"
 fail() { echo "$1"; ls -l "$FOLDER"; exit 1; }
-declare -A FIELDS=([CON]=55 [CLIFOR]=34 [FAT]=22 [FATRIEP]=15)
+declare -A FILE FIELDS=([CON]=55 [CLIFOR]=34 [FAT]=22 [FATRIEP]=15)
 for kind in CON CLIFOR FAT FATRIEP; do
   files=("$FOLDER"/[0-9]*_${kind}_*.CSV)
   [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "expected one ${kind} file"
@@ -41,7 +32,7 @@ for kind in CON CLIFOR FAT FATRIEP; do
   [ "$records" -ge 1 ] || fail "$file has no record"
   bad=$(tail -n +2 "$file" | awk -v n="${FIELDS[$kind]}" '!/;\r$/ || gsub(/;/, ";") != n' | wc -l)
   [ "$bad" -eq 0 ] || fail "$file: $bad records without ${FIELDS[$kind]} fields, \";\" and CR LF"
-  eval "${kind}_FILE=\$file"
+  FILE[$kind]=$file
   echo "$kind: $records records"
 done
 # Field 7 is the document, field 16 the amount of CF_FAT; fields 9 and 10 the taxable and
@@ -52,5 +43,5 @@ MISMATCH=$(awk -F';' '
                         amount[$6 $7] = (c < 0 ? -c : c); next }
   { split($9, t, "."); split($10, x, ".");
     rows[$6 $7] += t[1] * 100 + (substr($9, 1, 1) == "-" ? -t[2] : t[2]) + x[1] * 100 + (substr($10, 1, 1) == "-" ? -x[2] : x[2]) }
-  END { for (d in amount) if (amount[d] != rows[d] + 0) print d, amount[d], rows[d] }' "$FAT_FILE" "$FATRIEP_FILE")
+  END { for (d in amount) if (amount[d] != rows[d] + 0) print d, amount[d], rows[d] }' "${FILE[FAT]}" "${FILE[FATRIEP]}")
 [ -z "$MISMATCH" ] || fail "documents whose rows do not add up: $MISMATCH"

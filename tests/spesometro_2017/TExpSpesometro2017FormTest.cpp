@@ -70,6 +70,15 @@ public:
     }
 };
 
+// The boxes an export needs: the folder, 2024, "Trim. 2", the activity type and the agent.
+void fillExportBoxes(TExpSpesometro2017Form& form, const QString& folder) {
+    child<QLineEdit>(form, "EditPercorsoFiles")->setText(folder);
+    child<QLineEdit>(form, "EditAnno")->setText("2024");
+    child<QComboBox>(form, "ComboPeriodo")->setCurrentIndex(1); // Trim. 2
+    child<QComboBox>(form, "ComboTipoAttivitaContribuente")->setCurrentIndex(8);
+    child<QLineEdit>(form, "EditCFIncaricato")->setText("VRDLGU70B41F205U");
+}
+
 } // namespace
 
 TEST(TExpSpesometro2017FormTest, OpensWithTheCompanyAndWithoutAPeriod) {
@@ -191,11 +200,7 @@ TEST(TExpSpesometro2017FormTest, EsportaChecksThePeriodAndShowsItsSummary) {
     TExpSpesometro2017Form form(env.environment());
     RecordingViews views;
     form.setToolViews(views);
-    child<QLineEdit>(form, "EditPercorsoFiles")->setText(env.host().hostFolder());
-    child<QLineEdit>(form, "EditAnno")->setText("2024");
-    child<QComboBox>(form, "ComboPeriodo")->setCurrentIndex(1); // Trim. 2
-    child<QComboBox>(form, "ComboTipoAttivitaContribuente")->setCurrentIndex(8);
-    child<QLineEdit>(form, "EditCFIncaricato")->setText("VRDLGU70B41F205U");
+    fillExportBoxes(form, env.host().hostFolder());
     click(form, "ButtonEsporta");
     EXPECT_EQ(env.ui().texts(), QStringList({"Effettuare l'esportazione?"}));
     ASSERT_EQ(views.summaries.size(), 1u);
@@ -214,7 +219,8 @@ TEST(TExpSpesometro2017FormTest, EsportaWritesTheFourFilesAndTheMailSendsThemAsW
     brivalo::testing::HostFixture::execute(
         env.host().nativeArchivePath(),
         {"INSERT INTO CODIVA (CODICE, ALIQUOTA) VALUES ('22', 22)",
-         "INSERT INTO CLIENTI (CODICE, RAGSOC, PI, CF) VALUES ('C1', 'ALFA S.P.A.', '00743110157', '00743110157')",
+         "INSERT INTO CLIENTI (CODICE, RAGSOC, PI, CF) VALUES ('C1', 'ALFA S.P.A.', '00743110157', "
+         "'00743110157')",
          "INSERT INTO PNOTA (CODICEINTERNO, DATAREGISTRAZIONE, TIPOREGISTROIVA, NREGISTROIVA, CODICECLIENTE, "
          "NDOCUMENTO, DATADOCUMENTO) VALUES ('1', '2024-05-05', 'V', '1', 'C1', '7', '2024-05-04')",
          "INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CODICEIVA, DAREAVERE, IMPONIBILE, IMPOSTA) "
@@ -228,16 +234,13 @@ TEST(TExpSpesometro2017FormTest, EsportaWritesTheFourFilesAndTheMailSendsThemAsW
     TExpSpesometro2017Form form(env.environment());
     RecordingViews views;
     form.setToolViews(views);
-    child<QLineEdit>(form, "EditPercorsoFiles")->setText(folder);
-    child<QLineEdit>(form, "EditAnno")->setText("2024");
-    child<QComboBox>(form, "ComboPeriodo")->setCurrentIndex(1); // Trim. 2
-    child<QComboBox>(form, "ComboTipoAttivitaContribuente")->setCurrentIndex(8);
-    child<QLineEdit>(form, "EditCFIncaricato")->setText("VRDLGU70B41F205U");
+    fillExportBoxes(form, folder);
     child<QLineEdit>(form, "EditMailDestinazione")->setText("invii@prova.it");
     click(form, "ButtonEsporta");
     ASSERT_EQ(env.ui().texts(), QStringList({"Effettuare l'esportazione?", "Esportazione effettuata"}));
 
-    const char* boxes[] = {"EditNomeFileCFCON", "EditNomeFileCFCLIFOR", "EditNomeFileCFFAT", "EditNomeFileCFFATRIEP"};
+    const char* boxes[] = {"EditNomeFileCFCON", "EditNomeFileCFCLIFOR", "EditNomeFileCFFAT",
+                           "EditNomeFileCFFATRIEP"};
     std::vector<QByteArray> written;
     for (const char* box : boxes) {
         QFile file(text::nativePath(folder + "\\" + child<QLineEdit>(form, box)->text()));
@@ -249,11 +252,13 @@ TEST(TExpSpesometro2017FormTest, EsportaWritesTheFourFilesAndTheMailSendsThemAsW
 
     env.ui().clear();
     click(form, "ButtonInviaMail");
-    EXPECT_EQ(env.ui().texts(), QStringList({"Inviare i file a invii@prova.it?", "Messaggio di posta inviato"}));
+    EXPECT_EQ(env.ui().texts(),
+              QStringList({"Inviare i file a invii@prova.it?", "Messaggio di posta inviato"}));
     ASSERT_EQ(server.messageCount(), 1);
     for (int kind = 0; kind < 4; ++kind) {
-        EXPECT_EQ(server.message(1).value("attachments").toArray()[kind].toObject().value("filename").toString(),
-                  child<QLineEdit>(form, boxes[kind])->text());
+        EXPECT_EQ(
+            server.message(1).value("attachments").toArray()[kind].toObject().value("filename").toString(),
+            child<QLineEdit>(form, boxes[kind])->text());
         EXPECT_EQ(server.attachment(1, kind + 1), written[size_t(kind)]) << boxes[kind];
     }
 }
