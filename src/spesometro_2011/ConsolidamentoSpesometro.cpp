@@ -1,0 +1,660 @@
+#include "spesometro_2011/ConsolidamentoSpesometro.h"
+
+#include "acquisition/ArchiveLookups.h"
+#include "archive/tables/SpesometroTables.h"
+#include "environment/TechnicalLog.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/text/HostFormat.h"
+#include "platform/text/HostPath.h"
+#include "runs/Run.h"
+#include "spesometro_2011/DeclarationAudit.h"
+#include "spesometro_2011/DeclarationWriter.h"
+#include "spesometro_2011/GroupTotals.h"
+#include "spesometro_2011/SpesometroSql.h"
+#include "spesometro_2011/StoredValues.h"
+
+#include <QFileInfo>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace brivalo::spesometro2011 {
+
+using text::Decimal;
+
+namespace {
+
+const Decimal kCent(1, 2);
+const char* const kNoSpesometroTag = "<NOSP>";
+
+bool groupMode(const QString& modalitaPagamento) {
+    const QString mode = modalitaPagamento.trimmed();
+    return !mode.isEmpty() && mode != "0" && mode != "1";
+}
+
+QString modeCondition() {
+    return "(TRIM(COALESCE(S.MODALITAPAGAMENTO,'')) NOT IN ('','0','1'))";
+}
+
+// A registration the single phases may declare, with its amounts computed by the server:
+// the "A" minus "D" sums of its lines and of the credit notes linked to it.
+struct Candidate {
+    RegistrationRef ref;
+    QString tipoRegistroIva, nRegistroIva, causale, descrizione, nDocumento;
+    QString cfCliente, piCliente, cfFornitore, piFornitore, piEsteraCliente, piEsteraFornitore;
+    QString modalitaPagamento, ftonc;
+    std::optional<Decimal> imponibileDocumento, imponibile;
+    Decimal creditMinusDebit, vatCreditMinusDebit;
+
+    bool customer() const { return !ref.codiceCliente.isEmpty(); }
+};
+
+// A row of the group check: a registration with payment mode 2 or 3 and its group.
+struct GroupMember {
+    QVariant group; // invalid when the registration belongs to no group
+    QString reference;
+    RegistrationRef ref;
+};
+
+// Groups in the order of their numbers (as numbers when they are), the empty one first.
+struct GroupOrder {
+    bool operator()(const QVariant& a, const QVariant& b) const {
+        const bool aNull = !a.isValid() || a.isNull(), bNull = !b.isValid() || b.isNull();
+        if (aNull != bNull)
+            return aNull;
+        if (aNull)
+            return false;
+        bool aNumber = false, bNumber = false;
+        const qint64 x = textOf(a).toLongLong(&aNumber), y = textOf(b).toLongLong(&bNumber);
+        if (aNumber && bNumber)
+            return x < y;
+        if (aNumber != bNumber)
+            return aNumber;
+        return textOf(a) < textOf(b);
+    }
+};
+
+} // namespace
+
+// The six phases of one run, sharing its statements, its writer and its audit.
+class ConsolidamentoSpesometro::Phases {
+public:
+    Phases(ConsolidamentoSpesometro& engine, runs::Run& run, const QString& year, const QDate& from,
+           const QDate& to)
+        : m_engine(engine), m_run(run), m_settings(engine.m_settings), m_threshold(m_settings.threshold()),
+          m_year(year), m_from(from), m_to(to), m_writer(engine.m_transaction, year, engine.m_log),
+          m_totals(engine.m_transaction) {}
+
+    void execute();
+    const DeclarationWriter& writer() const { return m_writer; }
+    qint64 toVerify() const { return m_toVerify; }
+
+private:
+    enum class Kind { Resident, NonResident };
+
+    void readExcludedCausali();
+    std::vector<Candidate> candidates(Kind kind);
+    void singles(Kind kind);
+    bool skipped(const Candidate& c, bool aggregation) const;
+    std::vector<GroupMember> groupMembers(Kind kind);
+    bool checkGroups(Kind kind, const std::vector<GroupMember>& members);
+    void groups(Kind kind, const std::vector<GroupMember>& members);
+    void declareGroup(Kind kind, const QVariant& group);
+    BoundSql period() const {
+        BoundSql s("(P.NPROTOCOLLO IS NOT NULL)AND");
+        s.add(sql::registrationDates(m_from, m_to));
+        return s;
+    }
+
+    ConsolidamentoSpesometro& m_engine;
+    runs::Run& m_run;
+    const SpesometroSettings& m_settings;
+    Threshold m_threshold;
+    QString m_year;
+    QDate m_from, m_to;
+    DeclarationWriter m_writer;
+    GroupTotals m_totals;
+    DeclarationAudit m_audit;
+    QStringList m_excludedCausali;
+    bool m_residentAggregation = false;
+    bool m_nonResidentAggregation = false;
+    qint64 m_toVerify = 0;
+};
+
+void ConsolidamentoSpesometro::Phases::execute() {
+    ui::LogSink& log = m_engine.m_log;
+    const bool blackList = !m_settings.rifCliForBL.isEmpty();
+    m_residentAggregation = m_nonResidentAggregation = m_settings.aggregaGruppi;
+
+    m_run.showStep("Consolidamento gruppi residenti");
+    log.line("Inizio elaborazione");
+    log.line("Consolidamento residenti " + m_engine.now());
+    readExcludedCausali();
+    singles(Kind::Resident);
+
+    if (blackList) {
+        m_run.showStep("Consolidamento gruppi non residenti (quadro BL)");
+        log.line("Consolidamento non residenti (quadro BL)" + m_engine.now());
+        singles(Kind::NonResident);
+    }
+
+    std::vector<GroupMember> residentMembers, nonResidentMembers;
+    if (m_settings.aggregaGruppi) {
+        m_run.showStep("Controllo regolarità gruppi residenti");
+        log.line("Controllo regolarità gruppi residenti " + m_engine.now());
+        residentMembers = groupMembers(Kind::Resident);
+        m_residentAggregation = checkGroups(Kind::Resident, residentMembers);
+    }
+    if (m_settings.aggregaGruppi && blackList) {
+        m_run.showStep("Controllo regolarità gruppi non residenti (quadro BL)");
+        log.line("Controllo regolarità gruppi non residenti (quadro BL) " + m_engine.now());
+        nonResidentMembers = groupMembers(Kind::NonResident);
+        m_nonResidentAggregation = checkGroups(Kind::NonResident, nonResidentMembers);
+    }
+    if (m_residentAggregation) {
+        m_run.showStep("Consolidamento gruppi residenti");
+        log.line("Consolidamento gruppi residenti " + m_engine.now());
+        groups(Kind::Resident, residentMembers);
+    }
+    if (m_nonResidentAggregation && blackList) {
+        m_run.showStep("Consolidamento gruppi non residenti (quadro BL)");
+        log.line("Consolidamento gruppi non residenti (quadro BL) " + m_engine.now());
+        groups(Kind::NonResident, nonResidentMembers);
+    }
+
+    BoundSql declarable("(");
+    declarable.add(sql::namesACounterpart() + ")AND");
+    declarable.add(period());
+    declarable.add("AND" + sql::customerNotMarked());
+    m_audit.findUnclassifiable(m_engine.m_transaction, declarable);
+    m_toVerify = m_audit.report(m_engine.m_transaction, log);
+}
+
+void ConsolidamentoSpesometro::Phases::readExcludedCausali() {
+    firebird::Statement query(m_engine.m_transaction, "SELECT CAUSALE FROM SPECAUES");
+    query.execute();
+    while (query.next())
+        m_excludedCausali << textOf(query.value(0));
+    query.closeCursor();
+}
+
+std::vector<Candidate> ConsolidamentoSpesometro::Phases::candidates(Kind kind) {
+    const bool resident = kind == Kind::Resident;
+    BoundSql sql("SELECT P.TIPOREGISTROIVA,P.NREGISTROIVA,P.NREGISTRAZIONE,P.CAUSALE,"
+                 "P.DESCRIZIONESUPPLEMENTARE,P.DATAREGISTRAZIONE,P.IMPONIBILE,P.CODICECLIENTE,"
+                 "P.CODICEFORNITORE,P.NDOCUMENTO,C.CF,C.PI,F.CF,F.PI,C.PIESTERA,F.PIESTERA,P.CODICEINTERNO,"
+                 "S.MODALITAPAGAMENTO,S.FTONC,S.IMPONIBILEDOCUMENTO,");
+    sql.add(sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") + ",");
+    sql.add(sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + ",");
+    sql.add(sql::linkedCreditNotes("IMPONIBILE", "P.CODICEINTERNO") + ",");
+    sql.add(sql::linkedCreditNotes("IMPOSTA", "P.CODICEINTERNO"));
+    sql.add(sql::journalJoins(true));
+    if (resident) {
+        sql.add("WHERE " + sql::namesACounterpart() + "AND");
+        sql.add(sql::residentRegistration());
+    } else {
+        sql.add("WHERE");
+        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
+    }
+    sql.add("AND");
+    sql.add(period());
+    sql.add("AND" + sql::customerNotMarked());
+
+    std::vector<Candidate> rows;
+    auto query = sql.prepare(m_engine.m_transaction);
+    query->execute();
+    while (query->next()) {
+        Candidate c;
+        auto text = [&](int i) { return textOf(query->value(i)); };
+        auto optionalAmount = [&](int i) {
+            return query->isNull(i) ? std::nullopt : std::optional<Decimal>(amountOf(query->value(i)));
+        };
+        c.tipoRegistroIva = text(0);
+        c.nRegistroIva = text(1);
+        c.ref.nRegistrazione = text(2);
+        c.causale = text(3);
+        c.descrizione = text(4);
+        c.ref.data = query->value(5).toDate();
+        c.imponibile = optionalAmount(6);
+        c.ref.codiceCliente = text(7);
+        c.ref.codiceFornitore = text(8);
+        c.nDocumento = text(9);
+        c.cfCliente = text(10);
+        c.piCliente = text(11);
+        c.cfFornitore = text(12);
+        c.piFornitore = text(13);
+        c.piEsteraCliente = text(14);
+        c.piEsteraFornitore = text(15);
+        c.ref.codiceInterno = text(16);
+        c.modalitaPagamento = text(17);
+        c.ftonc = text(18);
+        c.imponibileDocumento = optionalAmount(19);
+        c.creditMinusDebit = amountOf(query->value(20)) + amountOf(query->value(22));
+        c.vatCreditMinusDebit = amountOf(query->value(21)) + amountOf(query->value(23));
+        rows.push_back(std::move(c));
+    }
+    query->closeCursor();
+    return rows;
+}
+
+bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregation) const {
+    const bool declaredWithGroup = groupMode(c.modalitaPagamento);
+    if (!declaredWithGroup) {
+        // The document amount: the one SPEINFO gives, else the registration's own.
+        const Decimal document = c.imponibileDocumento.value_or(c.imponibile.value_or(Decimal()));
+        if (!m_threshold.passes(document))
+            return true;
+    }
+    if (aggregation && declaredWithGroup)
+        return true; // declared with its group
+    if (m_excludedCausali.contains(c.causale, Qt::CaseInsensitive))
+        return true;
+    if (m_settings.regIvaEsclusi.contains(c.tipoRegistroIva + c.nRegistroIva, Qt::CaseInsensitive))
+        return true;
+    if (c.descrizione.contains(kNoSpesometroTag, Qt::CaseInsensitive))
+        return true;
+    return false;
+}
+
+void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
+    const bool resident = kind == Kind::Resident;
+    const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
+    const std::vector<Candidate> rows = candidates(kind);
+    m_run.forEachUnit(rows, [&](const Candidate& c) {
+        if (skipped(c, aggregation))
+            return;
+        // The side of the registration is the side of its declaration: a customer's when it
+        // names one. A customer's invoice is "A" minus "D", a supplier's the opposite.
+        Decimal imponibile = c.customer() ? c.creditMinusDebit : -c.creditMinusDebit;
+        Decimal imposta = c.customer() ? c.vatCreditMinusDebit : -c.vatCreditMinusDebit;
+        if (imponibile < kCent || !m_threshold.passes(imponibile))
+            return;
+        if (c.ftonc == "N") {
+            imponibile = -imponibile;
+            imposta = -imposta;
+        }
+        Declaration row;
+        row.tipo = c.customer() ? "1" : "2";
+        row.progressivo = c.ref.nRegistrazione;
+        row.data = c.ref.data;
+        row.importo = imponibile;
+        row.imposta = imposta;
+        row.pagamento = 1;
+        row.nFattura = c.nDocumento;
+        row.counterpartCode = c.customer() ? c.ref.codiceCliente : c.ref.codiceFornitore;
+        const QString who =
+            c.customer() ? "Il cliente " + c.ref.codiceCliente : "Il fornitore " + c.ref.codiceFornitore;
+        if (resident) {
+            row.codiceFiscale = c.customer() ? c.cfCliente : c.cfFornitore;
+            row.partitaIva = c.customer() ? c.piCliente : c.piFornitore;
+            if (row.codiceFiscale.isEmpty() && row.partitaIva.isEmpty())
+                m_engine.m_memo.line(who + " non ha valori per Partita Iva e Codice Fiscale");
+            m_writer.InserimentoElResFatt(row);
+        } else {
+            row.piEstera = c.customer() ? c.piEsteraCliente : c.piEsteraFornitore;
+            if (row.piEstera.isEmpty())
+                m_engine.m_memo.line(who + " non ha valori per Partita Iva estera");
+            m_writer.InserimentoElEstFatt_BL(row);
+        }
+        m_audit.declared(c.ref,
+                         resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident);
+    });
+}
+
+std::vector<GroupMember> ConsolidamentoSpesometro::Phases::groupMembers(Kind kind) {
+    BoundSql sql("SELECT S.NRGRUPPO,S.CODREGRIFGRUPPO,P.CODICEINTERNO,P.NREGISTRAZIONE,P.DATAREGISTRAZIONE,"
+                 "P.CODICECLIENTE,P.CODICEFORNITORE");
+    sql.add(sql::journalJoins(true));
+    if (kind == Kind::Resident) {
+        sql.add("WHERE " + sql::namesACounterpart() + "AND");
+        sql.add(sql::residentRegistration(m_settings.siglaFor2));
+    } else {
+        sql.add("WHERE");
+        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, true));
+    }
+    sql.add("AND");
+    sql.add(period());
+    sql.add("AND" + modeCondition() + "AND");
+    sql.add(sql::notExcluded(m_settings.regIvaEsclusi));
+    if (kind == Kind::Resident)
+        sql.add("AND" + sql::customerNotMarked());
+    sql.add("ORDER BY P.DATAREGISTRAZIONE,P.NREGISTRAZIONE");
+
+    std::vector<GroupMember> members;
+    auto query = sql.prepare(m_engine.m_transaction);
+    query->execute();
+    while (query->next())
+        members.push_back(
+            {query->isNull(0) ? QVariant() : query->value(0), textOf(query->value(1)),
+             RegistrationRef{textOf(query->value(2)), textOf(query->value(3)), query->value(4).toDate(),
+                             textOf(query->value(5)), textOf(query->value(6))}});
+    query->closeCursor();
+    return members;
+}
+
+bool ConsolidamentoSpesometro::Phases::checkGroups(Kind kind, const std::vector<GroupMember>& members) {
+    std::map<QVariant, std::set<QString>, GroupOrder> references;
+    for (const GroupMember& m : members)
+        references[m.group].insert(m.reference);
+    bool regular = true;
+    m_run.forEachUnit(references, [&](const std::pair<const QVariant, std::set<QString>>& group) {
+        const bool noGroup = !group.first.isValid() || group.first.isNull();
+        if (noGroup || group.second.size() > 1) {
+            regular = false;
+            m_engine.m_log.line("Le registrazioni del nr. gruppo " + groupText(group.first) +
+                                " presentano valori differenti per Cod.Reg. Rif.Gruppo");
+        }
+    });
+    if (!regular) {
+        const QString cls = kind == Kind::Resident ? "i gruppi dei residenti" : "i gruppi del quadro BL";
+        for (const GroupMember& m : members) {
+            const bool noGroup = !m.group.isValid() || m.group.isNull();
+            m_audit.undeclared(
+                m.ref, noGroup ? "ha modalità di pagamento 2 o 3 ma non fa parte di nessun gruppo, e " + cls +
+                                     " non sono consolidati"
+                               : "fa parte del gruppo " + groupText(m.group) + ", ma " + cls +
+                                     " non sono consolidati per le irregolarità indicate");
+        }
+    }
+    return regular;
+}
+
+void ConsolidamentoSpesometro::Phases::groups(Kind kind, const std::vector<GroupMember>& members) {
+    std::set<QVariant, GroupOrder> numbers;
+    for (const GroupMember& m : members)
+        numbers.insert(m.group);
+    m_run.forEachUnit(numbers, [&](const QVariant& group) { declareGroup(kind, group); });
+}
+
+void ConsolidamentoSpesometro::Phases::declareGroup(Kind kind, const QVariant& group) {
+    const bool resident = kind == Kind::Resident;
+    ui::LogSink& log = m_engine.m_log;
+    const std::optional<GroupAmounts> amounts = m_totals.CalcolaTotaliRegGruppo(group, log);
+    auto unusable = [&](const QString& line) {
+        throw runs::StopRun(line, "gruppo " + groupText(group) + " inutilizzabile");
+    };
+    if (!amounts)
+        unusable(m_totals.problem());
+
+    BoundSql sql("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE,P.CODICECLIENTE,P.CODICEFORNITORE,P.NDOCUMENTO,"
+                 "C.CF,C.PI,F.CF,F.PI,C.PIESTERA,F.PIESTERA,S.MODALITAPAGAMENTO,F.CODICEPAESE");
+    sql.add("FROM PNOTA P LEFT JOIN CLIENTI C ON (P.CODICECLIENTE=C.CODICE)");
+    sql.add("LEFT JOIN FORNITO F ON (P.CODICEFORNITORE=F.CODICE)");
+    sql.add("LEFT JOIN SPEINFO S ON (P.CODICEINTERNO=S.CODICEREGISTRAZIONE)AND(S.NRGRUPPO=?)", {group});
+    sql.add("WHERE");
+    if (resident)
+        sql.add(sql::residentRegistration(m_settings.siglaFor2));
+    else
+        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, true));
+    sql.add("AND(P.CODICEINTERNO=?)", {amounts->reference});
+    auto query = sql.prepare(m_engine.m_transaction);
+    query->execute();
+    if (!query->next()) {
+        query->closeCursor();
+        const QString line = "Il gruppo " + groupText(group) + " fa riferimento alla registrazione " +
+                             amounts->reference + " che non è stata trovata";
+        log.line(line);
+        unusable(line);
+    }
+    auto text = [&](int i) { return textOf(query->value(i)); };
+    Declaration row;
+    const bool customer = !text(2).isEmpty();
+    row.tipo = customer ? "1" : "2";
+    row.progressivo = text(0);
+    row.data = query->value(1).toDate();
+    row.nFattura = text(4);
+    row.importo = amounts->imponibile;
+    row.imposta = amounts->imposta;
+    row.pagamento = text(11).trimmed().toInt();
+    row.counterpartCode = customer ? text(2) : text(3);
+    const QString fuelCountry = text(12);
+    query->closeCursor();
+    if (resident) {
+        if (!m_settings.siglaFor2.isEmpty() &&
+            fuelCountry.compare(m_settings.siglaFor2, Qt::CaseInsensitive) == 0) {
+            row.codiceFiscale = "NO PI CF";
+        } else {
+            row.codiceFiscale = customer ? text(5) : text(7);
+            row.partitaIva = customer ? text(6) : text(8);
+        }
+        m_writer.InserimentoElResFatt(row);
+    } else {
+        row.piEstera = customer ? text(9) : text(10);
+        m_writer.InserimentoElEstFatt_BL(row);
+    }
+    for (const RegistrationRef& member : amounts->members)
+        m_audit.declared(member,
+                         resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident,
+                         groupText(group));
+}
+
+ConsolidamentoSpesometro::ConsolidamentoSpesometro(firebird::Transaction& transaction,
+                                                   SpesometroSettings settings, ui::UserInterface& ui,
+                                                   acquisition::AcquisitionLog& log, ui::LogSink& memo,
+                                                   ui::ProgressSink& progress,
+                                                   const environment::TechnicalLog* technicalLog,
+                                                   runs::RunGuard* guard)
+    : m_transaction(transaction), m_settings(std::move(settings)), m_ui(ui), m_log(log), m_memo(memo),
+      m_progress(progress), m_technicalLog(technicalLog), m_guard(guard),
+      m_clock([] { return QDateTime::currentDateTime(); }) {}
+
+ConsolidamentoSpesometro::~ConsolidamentoSpesometro() = default;
+
+QString ConsolidamentoSpesometro::now() const {
+    return m_clock().toString("dd/MM/yyyy hh:mm:ss");
+}
+
+bool ConsolidamentoSpesometro::CheckTabElResFatt() {
+    const archive::TableDefinition& table = archive::elresfattTable();
+    firebird::Attachment& database = m_transaction.attachment();
+    auto ddl = [&](const QString& sql) {
+        firebird::Transaction own(database);
+        database.executeImmediate(own, sql);
+        own.commit();
+    };
+    auto exists = [&](const QString& sql, const QString& value) {
+        firebird::Transaction own(database);
+        firebird::Statement query(own, sql);
+        query.bind(0, value);
+        return query.scalar().isValid();
+    };
+    try {
+        if (!exists("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=?", table.name)) {
+            m_ui.information("Tabella ELRESFATT non trovata: verrà creata ora");
+            try {
+                ddl(table.createSql());
+            } catch (const firebird::Error& e) {
+                if (m_technicalLog)
+                    m_technicalLog->write("creazione ELRESFATT", e.technical());
+                m_ui.error("Errore interno durante la creazione della tabella ELRESFATT");
+                return false;
+            }
+            return true;
+        }
+        if (!exists("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='ELRESFATT' "
+                    "AND RDB$FIELD_NAME=?",
+                    "NFATTURA")) {
+            m_ui.information("Tabella ELRESFATT da aggiornare. Verrà aggiornata ora");
+            try {
+                ddl("ALTER TABLE ELRESFATT ADD NFATTURA VARCHAR(15)");
+            } catch (const firebird::Error& e) {
+                if (m_technicalLog)
+                    m_technicalLog->write("aggiornamento ELRESFATT", e.technical());
+                m_ui.error("Errore interno durante l'aggiornamento della tabella ELRESFATT");
+            }
+        }
+    } catch (const firebird::Error& e) {
+        if (m_technicalLog)
+            m_technicalLog->write("controllo ELRESFATT", e.technical());
+    }
+    return true;
+}
+
+void ConsolidamentoSpesometro::CheckIndiceSpeInfo() {
+    firebird::Attachment& database = m_transaction.attachment();
+    try {
+        firebird::Transaction own(database);
+        const bool present = acquisition::hasIndexLeadingWith(own, "SPEINFO", "CODICEREGISTRAZIONE");
+        own.commit();
+        if (present)
+            return;
+    } catch (const firebird::Error& e) {
+        if (m_technicalLog)
+            m_technicalLog->write("controllo indice SPEINFO", e.technical());
+        return;
+    }
+    m_ui.information("Indice CODICEREGISTRAZIONE su SPEINFO mancante. Verrà creato ora");
+    try {
+        firebird::Transaction own(database);
+        database.executeImmediate(own, "CREATE INDEX CODICEREGISTRAZIONE ON SPEINFO (CODICEREGISTRAZIONE)");
+        own.commit();
+    } catch (const firebird::Error& e) {
+        if (m_technicalLog)
+            m_technicalLog->write("creazione indice SPEINFO", e.technical());
+        m_ui.error("Errore interno durante la creazione dell'indice CODICEREGISTRAZIONE su SPEINFO");
+    }
+}
+
+bool ConsolidamentoSpesometro::checks(const QString& anno, const QString& dataFinoAl, QDate& from,
+                                      QDate& to) {
+    if (anno.trimmed().isEmpty()) {
+        m_ui.information("Si prega di impostare un anno");
+        return false;
+    }
+    if (m_settings.threshold().missing()) {
+        m_ui.warning("Attenzione: impostare un valore di soglia nelle Impostazioni Ditta");
+        return false;
+    }
+    if (dataFinoAl.trimmed().isEmpty()) {
+        m_ui.information("Si prega di impostare una data di limitazione per la ricerca dei documenti");
+        return false;
+    }
+    if (m_settings.archivio.isEmpty() || !QFileInfo::exists(text::nativePath(m_settings.archivio))) {
+        m_ui.warning("Posizione archivio impostata non valida");
+        return false;
+    }
+    from = text::textToDate("01/01/" + anno.trimmed());
+    if (!from.isValid() || anno.trimmed().size() != 4) {
+        m_ui.information("Si prega di impostare un anno valido");
+        return false;
+    }
+    to = text::textToDate(dataFinoAl.trimmed());
+    if (!to.isValid()) {
+        m_ui.information("Si prega di impostare una data valida di limitazione per la ricerca dei documenti");
+        return false;
+    }
+    // A year is consolidated when either table holds it.
+    for (const char* table : {"ELRESFATT", "ELESTFATT_BL"}) {
+        firebird::Statement query(m_transaction,
+                                  QString("SELECT FIRST 1 ANNO FROM %1 WHERE ANNO=?").arg(table));
+        query.bind(0, anno.trimmed());
+        if (query.scalar().isValid()) {
+            m_ui.information("L'anno impostato è già stato consolidato");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ConsolidamentoSpesometro::missingDocumentDates(const QDate& from, const QDate& to) {
+    auto list = [&](const BoundSql& sql, bool& headed) {
+        auto query = sql.prepare(m_transaction);
+        query->execute();
+        bool found = false;
+        while (query->next()) {
+            if (!headed) {
+                m_log.line("Consolidamento " + now());
+                headed = true;
+            }
+            found = true;
+            m_log.line("La registrazione n° " + textOf(query->value(0)) + " del " +
+                       text::dateToText(query->value(1).toDate()) + " non presenta una Data Documento");
+        }
+        query->closeCursor();
+        return found;
+    };
+    auto rest = [&] {
+        BoundSql s("AND(P.DATADOCUMENTO IS NULL)AND(P.NPROTOCOLLO IS NOT NULL)AND");
+        s.add(sql::registrationDates(from, to));
+        s.add("ORDER BY P.DATAREGISTRAZIONE,P.NREGISTRAZIONE");
+        return s;
+    };
+    bool headed = false;
+    BoundSql residents("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE");
+    residents.add(sql::journalJoins(false));
+    residents.add("WHERE " + sql::namesACounterpart() + "AND(COALESCE(P.FLAGCLIFOR,'0')='0')AND");
+    residents.add(sql::residentRegistration());
+    residents.add(rest());
+    bool missing = list(residents, headed);
+    if (!m_settings.rifCliForBL.isEmpty()) {
+        BoundSql nonResidents("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE");
+        nonResidents.add(sql::journalJoins(false));
+        nonResidents.add("WHERE");
+        nonResidents.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
+        nonResidents.add("AND(COALESCE(P.FLAGCLIFOR,'0')='0')");
+        nonResidents.add(rest());
+        missing = list(nonResidents, headed) || missing;
+    }
+    if (missing) {
+        m_log.line(" ");
+        m_ui.warning("Sono presenti delle registrazioni senza Data Documento: impossibile procedere con "
+                     "l'elaborazione");
+    }
+    return missing;
+}
+
+ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, const QString& dataFinoAl) {
+    ConsolidationOutcome outcome;
+    m_log.restart();
+    // The run reads what others committed until now, and the lists as stored now.
+    m_transaction.restart();
+    try {
+        m_settings.readLists(m_transaction);
+        QDate from, to;
+        if (!checks(anno, dataFinoAl, from, to) || missingDocumentDates(from, to))
+            return outcome;
+        if (!m_ui.confirm("Procedere con l'elaborazione?"))
+            return outcome;
+        outcome.ran = true;
+
+        runs::RunContext context{m_transaction, m_log, m_progress, m_technicalLog, {}, m_guard};
+        runs::Run run(context, {"consolidamento spesometro", runs::CommitMode::OnceAtEnd,
+                                "Elaborazione annullata: ", "Errore interno durante il consolidamento"});
+        std::optional<Phases> phases;
+        const runs::RunOutcome result = run.execute([&](runs::Run& r) {
+            phases.emplace(*this, r, anno.trimmed(), from, to);
+            phases->execute();
+        });
+        if (result.stopped) {
+            outcome.stopMessage = result.stopMessage;
+            m_progress.setValue(0);
+            m_progress.setStatus({});
+            m_ui.error(result.stopMessage +
+                       "\r\nElaborazione annullata: nessun dato dell'anno è stato salvato");
+            return outcome;
+        }
+        outcome.committed = true;
+        outcome.residentRows = phases->writer().residentRows();
+        outcome.nonResidentRows = phases->writer().nonResidentRows();
+        outcome.toVerify = phases->toVerify();
+    } catch (const firebird::Error& e) {
+        if (m_technicalLog)
+            m_technicalLog->write("consolidamento spesometro", e.technical());
+        m_ui.error(e.userMessage());
+        return outcome;
+    }
+    m_progress.setValue(0);
+    m_progress.setStatus({});
+    m_log.line("Fine elaborazione");
+    QString message = "Elaborazione terminata";
+    if (outcome.toVerify > 0)
+        message += QString("\r\nRegistrazioni da verificare prima dell'invio: %1 (vedere il log)")
+                       .arg(outcome.toVerify);
+    m_ui.information(message);
+    m_log.line(" ");
+    return outcome;
+}
+
+} // namespace brivalo::spesometro2011

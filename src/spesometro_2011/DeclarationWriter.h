@@ -1,0 +1,56 @@
+#pragma once
+// Writes the rows of a consolidated year: one ELRESFATT row per declared resident
+// registration or group (InserimentoElResFatt), one ELESTFATT_BL row per declared
+// non-resident one (InserimentoElEstFatt_BL), each a prepared INSERT with its values
+// bound. A failed INSERT writes to the log "Errore nell'elaborazione del cliente " (or
+// "del fornitore ") + the counterpart's code, the statement with its values and a blank
+// line, and stops the run (StopRun): the run is rolled back whole.
+
+#include "archive/ArchiveInsert.h"
+#include "platform/text/Decimal.h"
+#include "platform/ui/UserInterface.h"
+
+#include <QDate>
+#include <QString>
+
+namespace brivalo::spesometro2011 {
+
+/// One declared row: a registration, or a group through its reference registration.
+struct Declaration {
+    QString tipo;          // "1" customer, "2" supplier
+    QString progressivo;   // NREGISTRAZIONE
+    QDate data;            // DATAREGISTRAZIONE
+    QString codiceFiscale; // resident rows
+    QString partitaIva;    // resident rows
+    QString piEstera;      // quadro BL rows
+    text::Decimal importo;
+    text::Decimal imposta;
+    int pagamento = 1;       // 1 single registration; the group's payment mode
+    QString nFattura;        // NDOCUMENTO
+    QString counterpartCode; // the customer's (TIPO 1) or supplier's code, for the messages
+};
+
+class DeclarationWriter {
+public:
+    /// Prepares both INSERTs; throws firebird::Error.
+    DeclarationWriter(firebird::Transaction& transaction, const QString& year, ui::LogSink& log);
+
+    void InserimentoElResFatt(const Declaration& row);
+    void InserimentoElEstFatt_BL(const Declaration& row);
+
+    /// The rows written so far to each table.
+    qint64 residentRows() const { return m_residentRows; }
+    qint64 nonResidentRows() const { return m_nonResidentRows; }
+
+private:
+    void write(archive::ArchiveInsert& insert, const QVariantList& values, const Declaration& row);
+
+    QString m_year;
+    ui::LogSink& m_log;
+    archive::ArchiveInsert m_resident;
+    archive::ArchiveInsert m_nonResident;
+    qint64 m_residentRows = 0;
+    qint64 m_nonResidentRows = 0;
+};
+
+} // namespace brivalo::spesometro2011
