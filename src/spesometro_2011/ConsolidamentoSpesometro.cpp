@@ -409,21 +409,21 @@ void ConsolidamentoSpesometro::Phases::declareGroup(Kind kind, const QVariant& g
     row.imposta = amounts->imposta;
     row.pagamento = text(11).trimmed().toInt();
     row.counterpartCode = customer ? text(2) : text(3);
-    const QString fuelCountry = text(12);
-    query->closeCursor();
-    if (resident) {
-        if (!m_settings.siglaFor2.isEmpty() &&
-            fuelCountry.compare(m_settings.siglaFor2, Qt::CaseInsensitive) == 0) {
-            row.codiceFiscale = "NO PI CF";
-        } else {
-            row.codiceFiscale = customer ? text(5) : text(7);
-            row.partitaIva = customer ? text(6) : text(8);
-        }
-        m_writer.InserimentoElResFatt(row);
+    const bool fuelCard =
+        !m_settings.siglaFor2.isEmpty() && text(12).compare(m_settings.siglaFor2, Qt::CaseInsensitive) == 0;
+    if (resident && fuelCard) {
+        row.codiceFiscale = "NO PI CF";
+    } else if (resident) {
+        row.codiceFiscale = customer ? text(5) : text(7);
+        row.partitaIva = customer ? text(6) : text(8);
     } else {
         row.piEstera = customer ? text(9) : text(10);
-        m_writer.InserimentoElEstFatt_BL(row);
     }
+    query->closeCursor();
+    if (resident)
+        m_writer.InserimentoElResFatt(row);
+    else
+        m_writer.InserimentoElEstFatt_BL(row);
     for (const RegistrationRef& member : amounts->members)
         m_audit.declared(member,
                          resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident,

@@ -25,13 +25,21 @@ using text::Decimal;
 
 namespace {
 
-enum class SectionKind { ResidentCustomers, BlackListCustomers, ResidentSuppliers, BlackListSuppliers, FuelCards };
+enum class SectionKind {
+    ResidentCustomers,
+    BlackListCustomers,
+    ResidentSuppliers,
+    BlackListSuppliers,
+    FuelCards
+};
 
 struct Section {
     SectionKind kind;
     const char* title;
 
-    bool supplier() const { return kind != SectionKind::ResidentCustomers && kind != SectionKind::BlackListCustomers; }
+    bool supplier() const {
+        return kind != SectionKind::ResidentCustomers && kind != SectionKind::BlackListCustomers;
+    }
     bool blackList() const {
         return kind == SectionKind::BlackListCustomers || kind == SectionKind::BlackListSuppliers;
     }
@@ -69,7 +77,8 @@ struct Claim {
 
 class UserCancelled : public runs::StopRun {
 public:
-    UserCancelled() : runs::StopRun("Creazione gruppi annullata: nessun gruppo è stato salvato", "annullata") {}
+    UserCancelled()
+        : runs::StopRun("Creazione gruppi annullata: nessun gruppo è stato salvato", "annullata") {}
 };
 
 QString sortedList(const QString& list) {
@@ -85,8 +94,9 @@ QString sortedList(const QString& list) {
 // The sections of one run, sharing its statements, group counter and claims.
 class ElaborazioneGruppi::Sections {
 public:
-    Sections(ElaborazioneGruppi& engine, runs::Run& run, const QString& year, const QDate& from, const QDate& to,
-             const QString& mode, const QString& value, const GroupOptions& options, GroupOutcome& outcome)
+    Sections(ElaborazioneGruppi& engine, runs::Run& run, const QString& year, const QDate& from,
+             const QDate& to, const QString& mode, const QString& value, const GroupOptions& options,
+             GroupOutcome& outcome)
         : m_engine(engine), m_run(run), m_settings(engine.m_settings), m_threshold(m_settings.threshold()),
           m_year(year), m_from(from), m_to(to), m_mode(mode), m_value(value), m_options(options),
           m_outcome(outcome), m_writer(engine.m_transaction) {}
@@ -121,7 +131,7 @@ private:
     GroupOutcome& m_outcome;
     SpeInfoWriter m_writer;
     qint64 m_group = 1;
-    QHash<QString, Claim> m_claims;         // registrations grouped in this run
+    QHash<QString, Claim> m_claims;           // registrations grouped in this run
     QHash<QString, QVariant> m_earlierGroups; // registrations of groups of earlier runs
 };
 
@@ -132,8 +142,9 @@ void ElaborazioneGruppi::Sections::execute() {
         italianCustomers();
     for (const Section& section : kSections) {
         const bool customerSection = !section.supplier();
-        if (section.kind == SectionKind::FuelCards ? (m_mode != kTutti || m_settings.siglaFor2.isEmpty())
-                                                   : (m_mode != kTutti && m_mode != (customerSection ? kCliente : kFornitore)))
+        if (section.kind == SectionKind::FuelCards
+                ? (m_mode != kTutti || m_settings.siglaFor2.isEmpty())
+                : (m_mode != kTutti && m_mode != (customerSection ? kCliente : kFornitore)))
             continue;
         if (section.blackList() && m_settings.rifCliForBL.isEmpty())
             continue;
@@ -141,14 +152,17 @@ void ElaborazioneGruppi::Sections::execute() {
         const std::vector<Counterpart> list = counterparts(section);
         if (list.empty() && m_mode != kTutti) {
             if (section.kind == SectionKind::ResidentCustomers)
-                m_engine.m_ui.warning("Nessun dato valido per questo cliente.\r\nSi consiglia di controllare anche il "
-                                      "valore nel campo NAZIONE e CODICEPAESE");
+                m_engine.m_ui.warning(
+                    "Nessun dato valido per questo cliente.\r\nSi consiglia di controllare anche il "
+                    "valore nel campo NAZIONE e CODICEPAESE");
             else if (section.kind == SectionKind::BlackListCustomers)
-                m_engine.m_ui.warning("Nessun dato valido per questo cliente.\r\nSi consiglia di controllare anche il "
-                                      "valore nel campo CODICEPAESE");
+                m_engine.m_ui.warning(
+                    "Nessun dato valido per questo cliente.\r\nSi consiglia di controllare anche il "
+                    "valore nel campo CODICEPAESE");
             else
-                m_engine.m_ui.warning("Nessun dato valido per questo fornitore.\r\nSi consiglia di controllare anche "
-                                      "il valore nel campo NAZIONE e CODICEPAESE");
+                m_engine.m_ui.warning(
+                    "Nessun dato valido per questo fornitore.\r\nSi consiglia di controllare anche "
+                    "il valore nel campo NAZIONE e CODICEPAESE");
         }
         m_run.forEachUnit(list, [&](const Counterpart& counterpart) {
             if (m_mode == kTutti)
@@ -199,7 +213,8 @@ void ElaborazioneGruppi::Sections::italianCustomers() {
     if (check.listing().isEmpty())
         return;
     if (!m_engine.m_dialogs.continueAfterAnomaly(ItalianCustomerCheck::anomalyText(),
-                                                 ItalianCustomerCheck::listingHeader() + check.listing().join(""))) {
+                                                 ItalianCustomerCheck::listingHeader() +
+                                                     check.listing().join(""))) {
         throw UserCancelled();
     }
 }
@@ -209,7 +224,8 @@ std::vector<Counterpart> ElaborazioneGruppi::Sections::counterparts(const Sectio
     std::vector<Counterpart> list;
     const QString table = section.table();
     if (section.kind == SectionKind::FuelCards) {
-        const BoundSql codes("SELECT CODICE FROM FORNITO WHERE (UPPER(CODICEPAESE)=?)", {m_settings.siglaFor2.toUpper()});
+        const BoundSql codes("SELECT CODICE FROM FORNITO WHERE (UPPER(CODICEPAESE)=?)",
+                             {m_settings.siglaFor2.toUpper()});
         auto query = codes.prepare(m_engine.m_transaction);
         if (query->scalar().isValid())
             list.push_back({{}, {}, {}, {}, codes});
@@ -258,12 +274,13 @@ std::vector<Counterpart> ElaborazioneGruppi::Sections::counterparts(const Sectio
 }
 
 std::vector<JournalRegistration> ElaborazioneGruppi::Sections::registrations(const Section& section,
-                                                                           const Counterpart& counterpart,
-                                                                           GroupPreview* preview) {
+                                                                             const Counterpart& counterpart,
+                                                                             GroupPreview* preview) {
     BoundSql sql("SELECT P.*,");
     sql.add(sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") + " AS SPE_IMPONIBILE,");
     sql.add(sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + " AS SPE_IMPOSTA");
-    sql.add(QString("FROM PNOTA P WHERE (P.%1 IN (").arg(section.supplier() ? "CODICEFORNITORE" : "CODICECLIENTE"));
+    sql.add(QString("FROM PNOTA P WHERE (P.%1 IN (")
+                .arg(section.supplier() ? "CODICEFORNITORE" : "CODICECLIENTE"));
     sql.add(counterpart.codes);
     sql.add("))AND");
     sql.add(sql::registrationDates(m_from, m_to));
@@ -293,7 +310,8 @@ std::vector<JournalRegistration> ElaborazioneGruppi::Sections::registrations(con
         if (auto claim = m_claims.constFind(r.ref.codiceInterno); claim != m_claims.constEnd()) {
             ++m_outcome.claimedTwice;
             m_engine.m_memo.line(DeclarationAudit::name(r.ref) + " fa già parte del gruppo " +
-                                 textOf(claim->group) + " (" + claim->label + "): non entra nel gruppo del " + own);
+                                 textOf(claim->group) + " (" + claim->label + "): non entra nel gruppo del " +
+                                 own);
             continue;
         }
         r.tipoRegistroIva = text("TIPOREGISTROIVA");
@@ -315,7 +333,8 @@ std::vector<JournalRegistration> ElaborazioneGruppi::Sections::registrations(con
     return list;
 }
 
-QString ElaborazioneGruppi::Sections::identifier(const Section& section, const Counterpart& counterpart) const {
+QString ElaborazioneGruppi::Sections::identifier(const Section& section,
+                                                 const Counterpart& counterpart) const {
     if (section.blackList())
         return counterpart.piEstera;
     const QString pi = textOf(counterpart.pi);
@@ -360,9 +379,11 @@ void ElaborazioneGruppi::Sections::creditNoteNotice(const Section& section, cons
     m_engine.m_memo.line(line);
 }
 
-void ElaborazioneGruppi::Sections::singleInvoiceNotice(const Section& section, const Counterpart& counterpart) {
+void ElaborazioneGruppi::Sections::singleInvoiceNotice(const Section& section,
+                                                       const Counterpart& counterpart) {
     if (section.kind == SectionKind::FuelCards)
-        m_engine.m_memo.line("Trovata una sola fattura per i fornitori riconosciuti per le schede carburanti");
+        m_engine.m_memo.line(
+            "Trovata una sola fattura per i fornitori riconosciuti per le schede carburanti");
     else
         m_engine.m_memo.line(QString("Trovata una sola fattura per questo %1: ")
                                  .arg(section.supplier() ? "fornitore" : "cliente") +
@@ -479,8 +500,8 @@ ElaborazioneGruppi::ElaborazioneGruppi(firebird::Transaction& transaction, Speso
                                        ui::UserInterface& ui, ui::LogSink& memo, ui::ProgressSink& progress,
                                        GroupDialogs& dialogs, const environment::TechnicalLog* technicalLog,
                                        runs::RunGuard* guard)
-    : m_transaction(transaction), m_settings(std::move(settings)), m_ui(ui), m_memo(memo), m_progress(progress),
-      m_dialogs(dialogs), m_technicalLog(technicalLog), m_guard(guard) {}
+    : m_transaction(transaction), m_settings(std::move(settings)), m_ui(ui), m_memo(memo),
+      m_progress(progress), m_dialogs(dialogs), m_technicalLog(technicalLog), m_guard(guard) {}
 
 ElaborazioneGruppi::~ElaborazioneGruppi() = default;
 
@@ -544,7 +565,9 @@ GroupOutcome ElaborazioneGruppi::ElabGruppi(const QString& anno, const QString& 
     }
 
     runs::RunContext context{m_transaction, m_memo, m_progress, m_technicalLog, {}, m_guard};
-    runs::Run run(context, {"creazione gruppi spesometro", runs::CommitMode::OnceAtEnd, {},
+    runs::Run run(context, {"creazione gruppi spesometro",
+                            runs::CommitMode::OnceAtEnd,
+                            {},
                             "Errore interno durante la creazione dei gruppi"});
     bool cancelled = false;
     const runs::RunOutcome result = run.execute([&](runs::Run& r) {
@@ -633,12 +656,15 @@ void ElaborazioneGruppi::VerificaRegolarita() {
         return;
 
     runs::RunContext context{m_transaction, m_memo, m_progress, m_technicalLog, {}, m_guard};
-    runs::Run run(context, {"verifica SPEINFO", runs::CommitMode::OnceAtEnd, {},
+    runs::Run run(context, {"verifica SPEINFO",
+                            runs::CommitMode::OnceAtEnd,
+                            {},
                             "Errore interno durante il consolidamento dei dati mancanti"});
     const runs::RunOutcome result = run.execute([&](runs::Run& r) {
         firebird::Statement counterpart(m_transaction, "SELECT PI,CF FROM CLIENTI WHERE (CODICE=?)");
         firebird::Statement supplier(m_transaction, "SELECT PI,CF FROM FORNITO WHERE (CODICE=?)");
-        firebird::Statement registration(m_transaction, "SELECT DATAREGISTRAZIONE FROM PNOTA WHERE (CODICEINTERNO=?)");
+        firebird::Statement registration(m_transaction,
+                                         "SELECT DATAREGISTRAZIONE FROM PNOTA WHERE (CODICEINTERNO=?)");
         auto update = [&](const QString& sql, const QVariantList& values, const QVariant& id) {
             try {
                 firebird::Statement statement(m_transaction, sql);
@@ -665,7 +691,8 @@ void ElaborazioneGruppi::VerificaRegolarita() {
             const QVariant pi = lookup.value(0), cf = lookup.value(1);
             lookup.closeCursor();
             if (textOf(pi).isEmpty() && textOf(cf).isEmpty()) {
-                m_memo.line("Il " + who + " " + code + " non presenta valori per Partita IVA e Codice Fiscale");
+                m_memo.line("Il " + who + " " + code +
+                            " non presenta valori per Partita IVA e Codice Fiscale");
                 return;
             }
             update("UPDATE SPEINFO SET " + piColumn + "=?," + cfColumn +
@@ -700,7 +727,7 @@ void ElaborazioneGruppi::VerificaRegolarita() {
 }
 
 std::optional<BoundSql> ElaborazioneGruppi::infoGruppi(const QString& anno, const QString& piCliente,
-                                                      const QString& piFornitore, const QString& nrGruppo) {
+                                                       const QString& piFornitore, const QString& nrGruppo) {
     const QDate from = text::textToDate("01/01/" + anno.trimmed());
     BoundSql sql("SELECT * FROM SPEINFO");
     if (from.isValid())

@@ -53,9 +53,9 @@ struct GroupOutcome {
     bool committed = false; ///< the groups created are saved
     int groupsCreated = 0;
     qint64 rowsWritten = 0;
-    qint64 alreadyGrouped = 0;    ///< registrations of earlier groups left alone
-    qint64 claimedTwice = 0;      ///< registrations another section had already grouped
-    QVariant firstGroup;          ///< the number the run started from
+    qint64 alreadyGrouped = 0; ///< registrations of earlier groups left alone
+    qint64 claimedTwice = 0;   ///< registrations another section had already grouped
+    QVariant firstGroup;       ///< the number the run started from
     QString stopMessage;
 };
 
@@ -67,7 +67,8 @@ public:
 
     ElaborazioneGruppi(firebird::Transaction& transaction, SpesometroSettings settings, ui::UserInterface& ui,
                        ui::LogSink& memo, ui::ProgressSink& progress, GroupDialogs& dialogs,
-                       const environment::TechnicalLog* technicalLog = nullptr, runs::RunGuard* guard = nullptr);
+                       const environment::TechnicalLog* technicalLog = nullptr,
+                       runs::RunGuard* guard = nullptr);
     ~ElaborazioneGruppi();
 
     const SpesometroSettings& settings() const { return m_settings; }

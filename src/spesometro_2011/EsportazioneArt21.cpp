@@ -7,9 +7,9 @@
 #include "platform/files/OutputFile.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/ui/ScriptedUserInterface.h"
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "runs/Run.h"
 #include "spesometro_2011/Art21Records.h"
 #include "spesometro_2011/StoredValues.h"
@@ -39,8 +39,8 @@ bool fits(const Decimal& amount) {
 }
 
 // Runs a selection of the year and hands each row's values by column name.
-template <typename Each> void forEachRow(firebird::Transaction& transaction, const char* sql, const QString& year,
-                                         Each each) {
+template <typename Each>
+void forEachRow(firebird::Transaction& transaction, const char* sql, const QString& year, Each each) {
     firebird::Statement query(transaction, sql);
     query.bind(0, year);
     query.execute();
@@ -138,11 +138,12 @@ bool EsportazioneArt21::amountsFit(const QString& anno) {
     auto check = [&](const files::FieldValues& row, const QString& identifier, const Decimal& amount) {
         if (!refused.isEmpty() || fits(amount))
             return;
-        refused = "Impossibile esportare: l'importo " + text::formatAmount(amount) + " del soggetto " + identifier +
-                  " (registrazione n° " + textOf(row.value("PROGRESSIVO")) + " del " +
-                  text::dateToText(row.value("DATA").toDate()) + ") non entra nei " +
-                  QString::number(kArt21AmountWidth) +
-                  " caratteri del campo importo del file.\r\nCorreggere i dati e consolidare di nuovo l'anno.";
+        refused =
+            "Impossibile esportare: l'importo " + text::formatAmount(amount) + " del soggetto " + identifier +
+            " (registrazione n° " + textOf(row.value("PROGRESSIVO")) + " del " +
+            text::dateToText(row.value("DATA").toDate()) + ") non entra nei " +
+            QString::number(kArt21AmountWidth) +
+            " caratteri del campo importo del file.\r\nCorreggere i dati e consolidare di nuovo l'anno.";
     };
     forEachRow(m_transaction, kFiscalCodeRows, anno, [&](const files::FieldValues& row) {
         check(row, "con Codice Fiscale " + textOf(row.value("CODICEFISCALE")),
@@ -178,8 +179,9 @@ Art21Outcome EsportazioneArt21::Esporta(const QString& anno) {
     ui::CollectingLog lines;
     ui::NoProgress progress;
     runs::RunContext context{m_transaction, lines, progress, m_technicalLog, {}, m_guard};
-    runs::Run run(context, {"esportazione art. 21", runs::CommitMode::ReadOnly, {},
-                            "Errore interno durante l'esportazione"});
+    runs::Run run(
+        context,
+        {"esportazione art. 21", runs::CommitMode::ReadOnly, {}, "Errore interno durante l'esportazione"});
     QString fileError;
     const runs::RunOutcome result = run.execute([&](runs::Run&) {
         try {
@@ -194,8 +196,8 @@ Art21Outcome EsportazioneArt21::Esporta(const QString& anno) {
             writer.write(art21Header(intermediary), header);
             const files::RecordLayout byFiscalCode = art21FiscalCodeDetail();
             forEachRow(m_transaction, kFiscalCodeRows, year, [&](files::FieldValues row) {
-                row.insert("IMPORTOTOTALE",
-                           QVariant::fromValue(amountOf(row.value("IMPORTO")) + amountOf(row.value("IMPOSTA"))));
+                row.insert("IMPORTOTOTALE", QVariant::fromValue(amountOf(row.value("IMPORTO")) +
+                                                                amountOf(row.value("IMPOSTA"))));
                 writer.write(byFiscalCode, row);
                 ++outcome.fiscalCodeRecords;
             });

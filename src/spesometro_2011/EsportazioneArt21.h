@@ -51,7 +51,8 @@ struct Art21Outcome {
 class EsportazioneArt21 {
 public:
     EsportazioneArt21(firebird::Transaction& transaction, Art21Settings settings, ui::UserInterface& ui,
-                      const environment::TechnicalLog* technicalLog = nullptr, runs::RunGuard* guard = nullptr);
+                      const environment::TechnicalLog* technicalLog = nullptr,
+                      runs::RunGuard* guard = nullptr);
 
     Art21Settings& settings() { return m_settings; }
     /// The file's name: SOGGDITTACF + "_ART21.ecf".

@@ -10,7 +10,8 @@ using memtable::FieldDef;
 using memtable::FieldType;
 using text::Decimal;
 
-GroupPreview::GroupPreview(Threshold threshold, bool force) : m_threshold(std::move(threshold)), m_force(force) {}
+GroupPreview::GroupPreview(Threshold threshold, bool force)
+    : m_threshold(std::move(threshold)), m_force(force) {}
 
 void GroupPreview::defineColumns(const firebird::Statement& statement, int journalColumns) {
     for (int i = 0; i < journalColumns; ++i) {
@@ -19,7 +20,8 @@ void GroupPreview::defineColumns(const firebird::Statement& statement, int journ
         if (c.isDate())
             field.type = FieldType::Date;
         else if (c.isNumeric())
-            field = c.scale < 0 ? FieldDef{c.name, FieldType::Decimal, -c.scale} : FieldDef{c.name, FieldType::LargeInt};
+            field = c.scale < 0 ? FieldDef{c.name, FieldType::Decimal, -c.scale}
+                                : FieldDef{c.name, FieldType::LargeInt};
         m_table.addField(field);
     }
     m_table.addField({kAmountField, FieldType::Decimal, 2});

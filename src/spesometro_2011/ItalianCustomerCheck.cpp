@@ -21,10 +21,11 @@ qint64 count(firebird::Transaction& transaction, const BoundSql& sql) {
 } // namespace
 
 const QString& ItalianCustomerCheck::anomalyText() {
-    static const QString text =
-        "ANOMALIA. Mancanza congruenza sul numero clienti riconosciuti come italiani: si prega di verificare che "
-        "sia\r\nCODICEPAESE nullo e NAZIONE nullo\r\noppure\r\nCODICEPAESE='IT' o CODICEPAESE='ITA'\r\noppure\r\n"
-        "NAZIONE='ITALIA' o NAZIONE='ITALY' o NAZIONE='ITA' o NAZIONE='IT'";
+    static const QString text = "ANOMALIA. Mancanza congruenza sul numero clienti riconosciuti come "
+                                "italiani: si prega di verificare che "
+                                "sia\r\nCODICEPAESE nullo e NAZIONE nullo\r\noppure\r\nCODICEPAESE='IT' o "
+                                "CODICEPAESE='ITA'\r\noppure\r\n"
+                                "NAZIONE='ITALIA' o NAZIONE='ITALY' o NAZIONE='ITA' o NAZIONE='IT'";
     return text;
 }
 
@@ -33,7 +34,8 @@ QString ItalianCustomerCheck::listingHeader() {
            "Codice paese\r\n";
 }
 
-ItalianCustomerCheck::ItalianCustomerCheck(firebird::Transaction& transaction, const SpesometroSettings& settings)
+ItalianCustomerCheck::ItalianCustomerCheck(firebird::Transaction& transaction,
+                                           const SpesometroSettings& settings)
     : m_transaction(transaction), m_settings(settings) {}
 
 BoundSql ItalianCustomerCheck::hostRule() const {

@@ -31,8 +31,8 @@ QVariant dateOrNull(const QDate& date) {
 } // namespace
 
 SpeInfoWriter::SpeInfoWriter(firebird::Transaction& transaction)
-    : m_insert(std::make_unique<firebird::Statement>(transaction,
-                                                     insertText(BoundSql::markers(writtenColumns().size())))) {}
+    : m_insert(std::make_unique<firebird::Statement>(
+          transaction, insertText(BoundSql::markers(writtenColumns().size())))) {}
 
 SpeInfoWriter::~SpeInfoWriter() = default;
 

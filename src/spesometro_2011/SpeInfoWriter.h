@@ -32,7 +32,7 @@ struct SpeInfoRow {
     QString modalitaPagamento;         // "2" or "3"
     QString piCliente, cfCliente, piFornitore, cfFornitore;
     QDate dataRegistrazione;
-    QString ftonc; // "F" or "N"
+    QString ftonc;         // "F" or "N"
     text::Decimal imposta; // without sign
     bool nonResidenteBL = false;
     QString codicePaeseBL, piEstera;

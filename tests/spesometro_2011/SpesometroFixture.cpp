@@ -66,17 +66,41 @@ SpesometroFixture::SpesometroFixture() {
     QDir(m_dir.path()).mkpath("ecf");
     QFile::copy(templateArchive(), archivePath());
     database.connect(archivePath(), {});
-    transaction =
-        std::make_unique<firebird::Transaction>(database, firebird::TransactionParameters::concurrencyNoWait());
+    transaction = std::make_unique<firebird::Transaction>(
+        database, firebird::TransactionParameters::concurrencyNoWait());
     transaction->start();
-    const QStringList values = {"ImportoSpesometro", "3000", "NessunaSoglia", "0", "AggregaGruppi", "1",
-                                "SiglaFor2", "SC", "RiconoscimentoCli", "0", "SiglaCli", "IT",
-                                "AnnoSpesometroDefault", "2024",
-                                "PercorsoFileECF", text::hostPath(exportFolder()) + "\\",
-                                "SOGGDITTACF", "01234560017", "SOGGDITTAPI", "01234560017",
-                                "SOGGDITTADENOMINAZIONE", "Rossi Costruzioni srl", "SOGGDITTACOMUNESEDE", "Bologna",
-                                "SOGGDITTAPROVINCIASEDE", "BO", "INTERMEDIARIOCF", "RSSMRA70A01A944U",
-                                "INTERMEDIARIOISCRCAF", "123", "INTERMEDIARIODATAIMPEGNO", "15/02/2025"};
+    const QStringList values = {"ImportoSpesometro",
+                                "3000",
+                                "NessunaSoglia",
+                                "0",
+                                "AggregaGruppi",
+                                "1",
+                                "SiglaFor2",
+                                "SC",
+                                "RiconoscimentoCli",
+                                "0",
+                                "SiglaCli",
+                                "IT",
+                                "AnnoSpesometroDefault",
+                                "2024",
+                                "PercorsoFileECF",
+                                text::hostPath(exportFolder()) + "\\",
+                                "SOGGDITTACF",
+                                "01234560017",
+                                "SOGGDITTAPI",
+                                "01234560017",
+                                "SOGGDITTADENOMINAZIONE",
+                                "Rossi Costruzioni srl",
+                                "SOGGDITTACOMUNESEDE",
+                                "Bologna",
+                                "SOGGDITTAPROVINCIASEDE",
+                                "BO",
+                                "INTERMEDIARIOCF",
+                                "RSSMRA70A01A944U",
+                                "INTERMEDIARIOISCRCAF",
+                                "123",
+                                "INTERMEDIARIODATAIMPEGNO",
+                                "15/02/2025"};
     for (int i = 0; i < values.size(); i += 2)
         setting(values[i], values[i + 1]);
     setting("RifCliForBL", "SM;CH", true);
@@ -151,36 +175,40 @@ void SpesometroFixture::clearYear() {
 void SpesometroFixture::customer(const Subject& s) {
     execute("INSERT INTO CLIENTI (CODICE, RAGSOC, NAZIONE, CODICEPAESE, PI, CF, PIESTERA, INFO13) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {s.code, "Cliente " + s.code, orNull(s.nazione), orNull(s.codicePaese), orNull(s.pi), orNull(s.cf),
-             orNull(s.piEstera), orNull(s.info)});
+            {s.code, "Cliente " + s.code, orNull(s.nazione), orNull(s.codicePaese), orNull(s.pi),
+             orNull(s.cf), orNull(s.piEstera), orNull(s.info)});
 }
 
 void SpesometroFixture::supplier(const Subject& s) {
     execute("INSERT INTO FORNITO (CODICE, RAGSOC, NAZIONE, CODICEPAESE, PI, CF, PIESTERA, INFO11) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {s.code, "Fornitore " + s.code, orNull(s.nazione), orNull(s.codicePaese), orNull(s.pi), orNull(s.cf),
-             orNull(s.piEstera), orNull(s.info)});
+            {s.code, "Fornitore " + s.code, orNull(s.nazione), orNull(s.codicePaese), orNull(s.pi),
+             orNull(s.cf), orNull(s.piEstera), orNull(s.info)});
 }
 
 void SpesometroFixture::add(const Registration& r) {
     const QString number = r.number.isEmpty() ? r.code : r.number;
-    execute("INSERT INTO PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE, CAUSALE, DESCRIZIONESUPPLEMENTARE, NDOCUMENTO, "
-            "DATADOCUMENTO, TIPOREGISTROIVA, NREGISTROIVA, NPROTOCOLLO, CODICECLIENTE, CODICEFORNITORE, IMPORTO, "
-            "IMPONIBILE, CODICEINTERNO, FLAGCLIFOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {r.date, number, r.causale, orNull(r.description), r.document.isEmpty() ? "FT" + number : r.document,
-             r.noDocumentDate ? QVariant() : QVariant(r.date), orNull(r.registerType), orNull(r.registerNumber),
-             orNull(r.protocol), orNull(r.customer), orNull(r.supplier), QVariant::fromValue(r.taxable + r.vat),
-             QVariant::fromValue(r.taxable), r.code, orNull(r.flagCliFor)});
+    execute(
+        "INSERT INTO PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE, CAUSALE, DESCRIZIONESUPPLEMENTARE, "
+        "NDOCUMENTO, "
+        "DATADOCUMENTO, TIPOREGISTROIVA, NREGISTROIVA, NPROTOCOLLO, CODICECLIENTE, CODICEFORNITORE, IMPORTO, "
+        "IMPONIBILE, CODICEINTERNO, FLAGCLIFOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {r.date, number, r.causale, orNull(r.description), r.document.isEmpty() ? "FT" + number : r.document,
+         r.noDocumentDate ? QVariant() : QVariant(r.date), orNull(r.registerType), orNull(r.registerNumber),
+         orNull(r.protocol), orNull(r.customer), orNull(r.supplier), QVariant::fromValue(r.taxable + r.vat),
+         QVariant::fromValue(r.taxable), r.code, orNull(r.flagCliFor)});
     // The VAT line and the counterpart's line (no VAT code, so it never counts).
     const bool sale = !r.customer.isEmpty();
     const QString vatSide = (sale != r.creditNote) ? "A" : "D";
-    execute("INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CONTO, DAREAVERE, IMPONIBILE, CODICEIVA, IMPOSTA, "
-            "IMPORTOTOTALE) VALUES (?, '1', '0201000', ?, NULL, NULL, NULL, ?)",
-            {r.code, vatSide == "A" ? "D" : "A", QVariant::fromValue(r.taxable + r.vat)});
-    execute("INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CONTO, DAREAVERE, IMPONIBILE, CODICEIVA, IMPOSTA, "
-            "IMPORTOTOTALE) VALUES (?, '2', '0501001', ?, ?, ?, ?, ?)",
-            {r.code, vatSide, QVariant::fromValue(r.taxable), orNull(r.vatCode), QVariant::fromValue(r.vat),
-             QVariant::fromValue(r.taxable + r.vat)});
+    execute(
+        "INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CONTO, DAREAVERE, IMPONIBILE, CODICEIVA, IMPOSTA, "
+        "IMPORTOTOTALE) VALUES (?, '1', '0201000', ?, NULL, NULL, NULL, ?)",
+        {r.code, vatSide == "A" ? "D" : "A", QVariant::fromValue(r.taxable + r.vat)});
+    execute(
+        "INSERT INTO PNOTAMOV (CODICEREGISTRAZIONE, NRIGA, CONTO, DAREAVERE, IMPONIBILE, CODICEIVA, IMPOSTA, "
+        "IMPORTOTOTALE) VALUES (?, '2', '0501001', ?, ?, ?, ?, ?)",
+        {r.code, vatSide, QVariant::fromValue(r.taxable), orNull(r.vatCode), QVariant::fromValue(r.vat),
+         QVariant::fromValue(r.taxable + r.vat)});
 }
 
 void SpesometroFixture::speinfo(const QVariantMap& values) {
@@ -227,7 +255,8 @@ GroupOutcome SpesometroFixture::groupYear(const QString& year, const GroupOption
 }
 
 ConsolidationOutcome SpesometroFixture::consolidate(const QString& year, const QString& limit) {
-    return consolidation().Elabora(year, limit.isEmpty() ? ConsolidamentoSpesometro::dataFinoAlDefault(year) : limit);
+    return consolidation().Elabora(year, limit.isEmpty() ? ConsolidamentoSpesometro::dataFinoAlDefault(year)
+                                                         : limit);
 }
 
 } // namespace brivalo::spesometro2011::testing

@@ -49,7 +49,7 @@ struct Registration {
     text::Decimal taxable = text::Decimal(100000, 2);
     text::Decimal vat = text::Decimal(22000, 2);
     bool creditNote = false;
-    QString number = {};   // NREGISTRAZIONE; the code when empty
+    QString number = {}; // NREGISTRAZIONE; the code when empty
     QString causale = "FV";
     QString registerType = "V";
     QString registerNumber = "1";
@@ -69,7 +69,7 @@ public:
     bool previewGroup(GroupPreview& preview) override;
 
     bool anomalyAnswer = true;
-    QStringList anomalies;       // the listings shown
+    QStringList anomalies;                        // the listings shown
     std::function<bool(GroupPreview&)> onPreview; // default: "Crea gruppo" with every row
     int previews = 0;
     QStringList refusals; // messages the preview showed

@@ -16,7 +16,8 @@ using archive::TableDefinition;
 // A row of a table filled by column name, each value stored by its column's kind.
 class StoredRow {
 public:
-    explicit StoredRow(const TableDefinition& table) : m_table(table), m_values(qsizetype(table.columns.size())) {}
+    explicit StoredRow(const TableDefinition& table)
+        : m_table(table), m_values(qsizetype(table.columns.size())) {}
     StoredRow& set(const QString& column, const QVariant& source) {
         const int i = m_table.columnIndex(column);
         m_values[i] = archive::storedValue(m_table.columns[size_t(i)].kind, source);
@@ -33,8 +34,8 @@ QVariant amount(const text::Decimal& value) {
     return QVariant::fromValue(value);
 }
 
-void writeSubjects(archive::ArchiveInsert& insert, const TableDefinition& table, const std::vector<Subject>& subjects,
-                   bool customers) {
+void writeSubjects(archive::ArchiveInsert& insert, const TableDefinition& table,
+                   const std::vector<Subject>& subjects, bool customers) {
     for (const Subject& s : subjects) {
         StoredRow row(table);
         row.set("CODICE", s.codice)
