@@ -310,8 +310,8 @@ std::vector<JournalRegistration> ElaborazioneGruppi::Sections::registrations(con
         if (auto claim = m_claims.constFind(r.ref.codiceInterno); claim != m_claims.constEnd()) {
             ++m_outcome.claimedTwice;
             m_engine.m_memo.line(DeclarationAudit::name(r.ref) + " fa già parte del gruppo " +
-                                 textOf(claim->group) + " (" + claim->label + "): non entra nel gruppo del " +
-                                 own);
+                                 textOf(claim->group) + " (" + claim->label + "): non entra nel gruppo " +
+                                 (section.kind == SectionKind::FuelCards ? "delle " : "del ") + own);
             continue;
         }
         r.tipoRegistroIva = text("TIPOREGISTROIVA");
@@ -345,7 +345,7 @@ QString ElaborazioneGruppi::Sections::label(const Section& section, const Counte
     const QString who = section.supplier() ? "fornitore" : "cliente";
     switch (section.kind) {
     case SectionKind::FuelCards:
-        return "fornitori delle schede carburanti";
+        return "schede carburanti";
     case SectionKind::BlackListCustomers:
     case SectionKind::BlackListSuppliers:
         return who + " con Partita IVA estera: " + counterpart.piEstera;
