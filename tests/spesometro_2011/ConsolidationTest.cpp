@@ -173,8 +173,9 @@ TEST_F(Spe2011Consolidation, SelectionOfTheRegistrations) {
         const ConsolidationOutcome outcome = f.consolidate("2024", c.limit);
         EXPECT_TRUE(outcome.committed) << c.name;
         EXPECT_EQ(outcome.residentRows, c.declared ? 1 : 0) << c.name;
-        if (c.declared)
+        if (c.declared) {
             EXPECT_EQ(f.scalar("SELECT TIPO || '|' || IMPORTO FROM ELRESFATT"), "1|5000.00") << c.name;
+        }
     }
 }
 

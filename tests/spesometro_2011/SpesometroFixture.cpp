@@ -131,7 +131,9 @@ void SpesometroFixture::execute(const QString& sql, const QVariantList& values) 
     transaction->commitRetaining();
 }
 
-QStringList SpesometroFixture::rows(const QString& sql) {
+namespace {
+
+QStringList queryRows(firebird::Attachment& database, const QString& sql) {
     firebird::Transaction reader(database);
     firebird::Statement query(reader, sql);
     query.execute();
@@ -144,6 +146,18 @@ QStringList SpesometroFixture::rows(const QString& sql) {
     }
     query.closeCursor();
     return result;
+}
+
+} // namespace
+
+QStringList SpesometroFixture::rows(const QString& sql) {
+    return queryRows(database, sql);
+}
+
+QStringList SpesometroFixture::archiveRows(const QString& archivePath, const QString& sql) {
+    firebird::Attachment other;
+    other.connect(archivePath, {});
+    return queryRows(other, sql);
 }
 
 QString SpesometroFixture::scalar(const QString& sql) {

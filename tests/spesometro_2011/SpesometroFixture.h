@@ -95,6 +95,8 @@ public:
     void speinfo(const QVariantMap& values);
     void execute(const QString& sql, const QVariantList& values = {});
     QStringList rows(const QString& sql);
+    /// The rows of a query on another archive, each row's columns joined by "|" (NULL as "<null>").
+    static QStringList archiveRows(const QString& archivePath, const QString& sql);
     QString scalar(const QString& sql);
     void setting(const QString& name, const QString& value, bool memo = false);
 

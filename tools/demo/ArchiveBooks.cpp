@@ -5,7 +5,6 @@
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QHash>
 
 namespace brivalo::demo {
 
@@ -34,11 +33,15 @@ QVariant amount(const text::Decimal& value) {
     return QVariant::fromValue(value);
 }
 
+QString code(const ArchiveBooksOptions& options, const QString& value) {
+    return value.isEmpty() ? value : options.codePrefix + value;
+}
+
 void writeSubjects(archive::ArchiveInsert& insert, const TableDefinition& table,
-                   const std::vector<Subject>& subjects, bool customers) {
+                   const std::vector<Subject>& subjects, bool customers, const ArchiveBooksOptions& options) {
     for (const Subject& s : subjects) {
         StoredRow row(table);
-        row.set("CODICE", s.codice)
+        row.set("CODICE", code(options, s.codice))
             .set("CONTO", s.conto)
             .set("RAGSOC", s.ragSoc)
             .set("DESCRIZIONESINTETICA", s.descrizioneSintetica)
@@ -63,14 +66,15 @@ void writeSubjects(archive::ArchiveInsert& insert, const TableDefinition& table,
 
 } // namespace
 
-ArchiveBooksSummary writeArchiveBooks(firebird::Attachment& archive, CompanyBooks& books) {
+ArchiveBooksSummary writeArchiveBooks(firebird::Attachment& archive, CompanyBooks& books,
+                                      const ArchiveBooksOptions& options) {
     ArchiveBooksSummary summary;
     firebird::Transaction transaction(archive);
     {
         archive::ArchiveInsert customers(transaction, archive::clientiTable());
-        writeSubjects(customers, archive::clientiTable(), books.customers(), true);
+        writeSubjects(customers, archive::clientiTable(), books.customers(), true, options);
         archive::ArchiveInsert suppliers(transaction, archive::fornitoTable());
-        writeSubjects(suppliers, archive::fornitoTable(), books.suppliers(), false);
+        writeSubjects(suppliers, archive::fornitoTable(), books.suppliers(), false, options);
     }
     summary.customers = qint64(books.customers().size());
     summary.suppliers = qint64(books.suppliers().size());
@@ -85,23 +89,25 @@ ArchiveBooksSummary writeArchiveBooks(firebird::Attachment& archive, CompanyBook
             .set("CAUSALE", r.causale)
             .set("DESCRIZIONESUPPLEMENTARE", r.descrizione)
             .set("NDOCUMENTO", r.nDocumento)
-            .set("DATADOCUMENTO", r.dataDocumento)
+            .set("DATADOCUMENTO", !r.dataDocumento.isValid() && options.completeDocumentDates
+                                      ? r.dataRegistrazione
+                                      : r.dataDocumento)
             .set("TIPOREGISTROIVA", r.tipoRegistroIva)
             .set("NREGISTROIVA", r.nRegistroIva)
             .set("NPROTOCOLLO", r.nProtocollo == "0" ? QString() : r.nProtocollo)
-            .set("CODICECLIENTE", r.codiceCliente)
-            .set("CODICEFORNITORE", r.codiceFornitore)
+            .set("CODICECLIENTE", code(options, r.codiceCliente))
+            .set("CODICEFORNITORE", code(options, r.codiceFornitore))
             .set("IMPORTO", amount(r.importo))
             .set("IMPONIBILE", amount(r.imponibile))
             .set("DIVISA", r.divisa)
             .set("PAGAMENTO", r.pagamento)
             .set("NRIGABOLLATO", QString::number(r.nRigaBollato))
-            .set("CODICEINTERNO", QString::number(r.codiceInterno))
+            .set("CODICEINTERNO", code(options, QString::number(r.codiceInterno)))
             .set("FLAGCLIFOR", QString("0"));
         headers.execute(h.values());
         for (const JournalLine& l : r.lines) {
             StoredRow m(archive::pnotamovTable());
-            m.set("CODICEREGISTRAZIONE", QString::number(r.codiceInterno))
+            m.set("CODICEREGISTRAZIONE", code(options, QString::number(r.codiceInterno)))
                 .set("NRIGA", QString::number(l.nRiga))
                 .set("CONTO", l.conto)
                 .set("DAREAVERE", l.dareAvere)

@@ -19,8 +19,18 @@ struct ArchiveBooksSummary {
     qint64 lines = 0;
 };
 
+struct ArchiveBooksOptions {
+    /// Put before every customer, supplier and registration code, so that the rows never meet
+    /// those a later acquisition brings ("S" gives "SC00001").
+    QString codePrefix = {};
+    /// Gives a registration without document date its registration date, as an office
+    /// completes its books before a communication.
+    bool completeDocumentDates = false;
+};
+
 /// Writes the books into the archive's CLIENTI, FORNITO, PNOTA and PNOTAMOV in one
 /// transaction. Throws firebird::Error.
-ArchiveBooksSummary writeArchiveBooks(firebird::Attachment& archive, CompanyBooks& books);
+ArchiveBooksSummary writeArchiveBooks(firebird::Attachment& archive, CompanyBooks& books,
+                                      const ArchiveBooksOptions& options = {});
 
 } // namespace brivalo::demo

@@ -3,6 +3,7 @@
 #include "CompanyBooks.h"
 #include "ItalianCodes.h"
 #include "SourceTables.h"
+#include "SpesometroYear.h"
 
 #include "archive/CompanyArchiveBuilder.h"
 #include "archive/HostSchema.h"
@@ -254,6 +255,9 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
             const QString archive = root + "/archivi/" + c.identity.code + "/archivio.fdb";
             QDir().mkpath(QFileInfo(archive).absolutePath());
             createArchive(archive, c, agendaPath);
+            // The second company also keeps a year of the 2011-2012 communication.
+            if (i == 1)
+                addSpesometroYear(archive, root + "/export/" + c.identity.code);
             summary.archives << archive;
             summary.workingFolders << working;
         }
