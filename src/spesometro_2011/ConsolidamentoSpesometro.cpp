@@ -47,6 +47,8 @@ struct Candidate {
     QString modalitaPagamento, ftonc;
     std::optional<Decimal> imponibileDocumento, imponibile;
     Decimal creditMinusDebit, vatCreditMinusDebit;
+    bool resident = false;    // passes the resident test
+    bool nonResident = false; // its customer or supplier belongs to the quadro BL
 
     bool customer() const { return !ref.codiceCliente.isEmpty(); }
 };
@@ -82,10 +84,10 @@ struct GroupOrder {
 class ConsolidamentoSpesometro::Phases {
 public:
     Phases(ConsolidamentoSpesometro& engine, runs::Run& run, const QString& year, const QDate& from,
-           const QDate& to)
+           const QDate& to, qint64 registrations)
         : m_engine(engine), m_run(run), m_settings(engine.m_settings), m_threshold(m_settings.threshold()),
-          m_year(year), m_from(from), m_to(to), m_writer(engine.m_transaction, year, engine.m_log),
-          m_totals(engine.m_transaction) {}
+          m_year(year), m_from(from), m_to(to), m_registrations(registrations),
+          m_writer(engine.m_transaction, year, engine.m_log), m_totals(engine.m_transaction) {}
 
     void execute();
     const DeclarationWriter& writer() const { return m_writer; }
@@ -95,8 +97,10 @@ private:
     enum class Kind { Resident, NonResident };
 
     void readExcludedCausali();
-    std::vector<Candidate> candidates(Kind kind);
-    void singles(Kind kind);
+    /// Hands each registration the single phases may declare to `each`, as the server
+    /// returns them (false from `each` ends the reading).
+    void readCandidates(const std::function<bool(const Candidate&)>& each);
+    void declareSingle(Kind kind, const Candidate& c);
     bool skipped(const Candidate& c, bool aggregation) const;
     std::vector<GroupMember> groupMembers(Kind kind);
     bool checkGroups(Kind kind, const std::vector<GroupMember>& members);
@@ -114,10 +118,13 @@ private:
     Threshold m_threshold;
     QString m_year;
     QDate m_from, m_to;
+    qint64 m_registrations; // VAT registrations of the period: the length of the first phase
     DeclarationWriter m_writer;
     GroupTotals m_totals;
     DeclarationAudit m_audit;
     QStringList m_excludedCausali;
+    bool m_linkedCreditNotes = true;
+    bool m_speinfoRows = true;
     bool m_residentAggregation = false;
     bool m_nonResidentAggregation = false;
     qint64 m_toVerify = 0;
@@ -132,12 +139,23 @@ void ConsolidamentoSpesometro::Phases::execute() {
     log.line("Inizio elaborazione");
     log.line("Consolidamento residenti " + m_engine.now());
     readExcludedCausali();
-    singles(Kind::Resident);
+    // The registrations of both single phases are read in one pass over the period; the
+    // residents are written as they come (so that the archive writes its pages while it
+    // reads), the quadro BL ones are kept for the next phase.
+    std::vector<Candidate> blackListRows;
+    m_run.forEachUnit<Candidate>(
+        m_registrations, [&](const std::function<bool(const Candidate&)>& each) { readCandidates(each); },
+        [&](const Candidate& c) {
+            if (c.nonResident)
+                blackListRows.push_back(c);
+            if (c.resident)
+                declareSingle(Kind::Resident, c);
+        });
 
     if (blackList) {
         m_run.showStep("Consolidamento gruppi non residenti (quadro BL)");
         log.line("Consolidamento non residenti (quadro BL)" + m_engine.now());
-        singles(Kind::NonResident);
+        m_run.forEachUnit(blackListRows, [&](const Candidate& c) { declareSingle(Kind::NonResident, c); });
     }
 
     std::vector<GroupMember> residentMembers, nonResidentMembers;
@@ -168,6 +186,7 @@ void ConsolidamentoSpesometro::Phases::execute() {
     declarable.add(sql::namesACounterpart() + ")AND");
     declarable.add(period());
     declarable.add("AND" + sql::customerNotMarked());
+    m_writer.flush();
     m_audit.findUnclassifiable(m_engine.m_transaction, declarable);
     m_toVerify = m_audit.report(m_engine.m_transaction, log);
 }
@@ -178,31 +197,52 @@ void ConsolidamentoSpesometro::Phases::readExcludedCausali() {
     while (query.next())
         m_excludedCausali << textOf(query.value(0));
     query.closeCursor();
+    // Without credit notes linked in SPEINFO their sums need not be asked for each registration.
+    firebird::Statement notes(
+        m_engine.m_transaction,
+        "SELECT FIRST 1 1 FROM SPEINFO WHERE (TIPODOC='N')AND(NCSCALCODICEREGISTRAZIONE IS NOT NULL)");
+    m_linkedCreditNotes = notes.scalar().isValid();
+    // An office that keeps nothing in SPEINFO needs no join on it.
+    firebird::Statement any(m_engine.m_transaction, "SELECT FIRST 1 1 FROM SPEINFO");
+    m_speinfoRows = any.scalar().isValid();
 }
 
-std::vector<Candidate> ConsolidamentoSpesometro::Phases::candidates(Kind kind) {
-    const bool resident = kind == Kind::Resident;
+void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(const Candidate&)>& each) {
+    const QStringList& blackList = m_settings.rifCliForBL;
+    const BoundSql resident =
+        BoundSql("(" + sql::namesACounterpart() + "AND").add(sql::residentRegistration()).add(")");
     BoundSql sql("SELECT P.TIPOREGISTROIVA,P.NREGISTROIVA,P.NREGISTRAZIONE,P.CAUSALE,"
                  "P.DESCRIZIONESUPPLEMENTARE,P.DATAREGISTRAZIONE,P.IMPONIBILE,P.CODICECLIENTE,"
-                 "P.CODICEFORNITORE,P.NDOCUMENTO,C.CF,C.PI,F.CF,F.PI,C.PIESTERA,F.PIESTERA,P.CODICEINTERNO,"
-                 "S.MODALITAPAGAMENTO,S.FTONC,S.IMPONIBILEDOCUMENTO,");
+                 "P.CODICEFORNITORE,P.NDOCUMENTO,C.CF,C.PI,F.CF,F.PI,C.PIESTERA,F.PIESTERA,P.CODICEINTERNO,");
+    sql.add(m_speinfoRows ? "S.MODALITAPAGAMENTO,S.FTONC,S.IMPONIBILEDOCUMENTO," : "NULL,NULL,NULL,");
     sql.add(sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") + ",");
     sql.add(sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + ",");
-    sql.add(sql::linkedCreditNotes("IMPONIBILE", "P.CODICEINTERNO") + ",");
-    sql.add(sql::linkedCreditNotes("IMPOSTA", "P.CODICEINTERNO"));
-    sql.add(sql::journalJoins(true));
-    if (resident) {
-        sql.add("WHERE " + sql::namesACounterpart() + "AND");
-        sql.add(sql::residentRegistration());
+    if (m_linkedCreditNotes) {
+        sql.add(sql::linkedCreditNotes("IMPONIBILE", "P.CODICEINTERNO") + ",");
+        sql.add(sql::linkedCreditNotes("IMPOSTA", "P.CODICEINTERNO"));
     } else {
-        sql.add("WHERE");
-        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
+        sql.add("NULL,NULL");
     }
-    sql.add("AND");
+    sql.add(",CASE WHEN " + resident.text() + " THEN 1 ELSE 0 END,C.CODICEPAESE,F.CODICEPAESE");
+    sql.add(sql::journalJoins(m_speinfoRows));
+    sql.add("WHERE (");
+    sql.add(resident);
+    if (!blackList.isEmpty()) {
+        sql.add("OR");
+        sql.add(sql::nonResidentRegistration(blackList, false));
+    }
+    sql.add(")AND");
     sql.add(period());
     sql.add("AND" + sql::customerNotMarked());
+    // The registrations whose document amount fails the threshold are skipped first (test 2):
+    // the server leaves them out before it sums their lines.
+    const QVariant documentThreshold = QVariant::fromValue(m_threshold.value() + kCent);
+    if (m_speinfoRows)
+        sql.add("AND(" + modeCondition() + "OR(COALESCE(S.IMPONIBILEDOCUMENTO,P.IMPONIBILE,0)>=?))",
+                {documentThreshold});
+    else
+        sql.add("AND(COALESCE(P.IMPONIBILE,0)>=?)", {documentThreshold});
 
-    std::vector<Candidate> rows;
     auto query = sql.prepare(m_engine.m_transaction);
     query->execute();
     while (query->next()) {
@@ -233,10 +273,13 @@ std::vector<Candidate> ConsolidamentoSpesometro::Phases::candidates(Kind kind) {
         c.imponibileDocumento = optionalAmount(19);
         c.creditMinusDebit = amountOf(query->value(20)) + amountOf(query->value(22));
         c.vatCreditMinusDebit = amountOf(query->value(21)) + amountOf(query->value(23));
-        rows.push_back(std::move(c));
+        c.resident = query->value(24).toInt() == 1;
+        c.nonResident = (!c.piEsteraCliente.isEmpty() && blackList.contains(text(25))) ||
+                        (!c.piEsteraFornitore.isEmpty() && blackList.contains(text(26)));
+        if (!each(c))
+            break;
     }
     query->closeCursor();
-    return rows;
 }
 
 bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregation) const {
@@ -258,49 +301,46 @@ bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregat
     return false;
 }
 
-void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
+void ConsolidamentoSpesometro::Phases::declareSingle(Kind kind, const Candidate& c) {
     const bool resident = kind == Kind::Resident;
     const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
-    const std::vector<Candidate> rows = candidates(kind);
-    m_run.forEachUnit(rows, [&](const Candidate& c) {
-        if (skipped(c, aggregation))
-            return;
-        // The side of the registration is the side of its declaration: a customer's when it
-        // names one. A customer's invoice is "A" minus "D", a supplier's the opposite.
-        Decimal imponibile = c.customer() ? c.creditMinusDebit : -c.creditMinusDebit;
-        Decimal imposta = c.customer() ? c.vatCreditMinusDebit : -c.vatCreditMinusDebit;
-        if (imponibile < kCent || !m_threshold.passes(imponibile))
-            return;
-        if (c.ftonc == "N") {
-            imponibile = -imponibile;
-            imposta = -imposta;
-        }
-        Declaration row;
-        row.tipo = c.customer() ? "1" : "2";
-        row.progressivo = c.ref.nRegistrazione;
-        row.data = c.ref.data;
-        row.importo = imponibile;
-        row.imposta = imposta;
-        row.pagamento = 1;
-        row.nFattura = c.nDocumento;
-        row.counterpartCode = c.customer() ? c.ref.codiceCliente : c.ref.codiceFornitore;
-        const QString who =
-            c.customer() ? "Il cliente " + c.ref.codiceCliente : "Il fornitore " + c.ref.codiceFornitore;
-        if (resident) {
-            row.codiceFiscale = c.customer() ? c.cfCliente : c.cfFornitore;
-            row.partitaIva = c.customer() ? c.piCliente : c.piFornitore;
-            if (row.codiceFiscale.isEmpty() && row.partitaIva.isEmpty())
-                m_engine.m_memo.line(who + " non ha valori per Partita Iva e Codice Fiscale");
-            m_writer.InserimentoElResFatt(row);
-        } else {
-            row.piEstera = c.customer() ? c.piEsteraCliente : c.piEsteraFornitore;
-            if (row.piEstera.isEmpty())
-                m_engine.m_memo.line(who + " non ha valori per Partita Iva estera");
-            m_writer.InserimentoElEstFatt_BL(row);
-        }
-        m_audit.declared(c.ref,
-                         resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident);
-    });
+    if (skipped(c, aggregation))
+        return;
+    // The side of the registration is the side of its declaration: a customer's when it
+    // names one. A customer's invoice is "A" minus "D", a supplier's the opposite.
+    Decimal imponibile = c.customer() ? c.creditMinusDebit : -c.creditMinusDebit;
+    Decimal imposta = c.customer() ? c.vatCreditMinusDebit : -c.vatCreditMinusDebit;
+    if (imponibile < kCent || !m_threshold.passes(imponibile))
+        return;
+    if (c.ftonc == "N") {
+        imponibile = -imponibile;
+        imposta = -imposta;
+    }
+    Declaration row;
+    row.tipo = c.customer() ? "1" : "2";
+    row.progressivo = c.ref.nRegistrazione;
+    row.data = c.ref.data;
+    row.importo = imponibile;
+    row.imposta = imposta;
+    row.pagamento = 1;
+    row.nFattura = c.nDocumento;
+    row.counterpartCode = c.customer() ? c.ref.codiceCliente : c.ref.codiceFornitore;
+    const QString who =
+        c.customer() ? "Il cliente " + c.ref.codiceCliente : "Il fornitore " + c.ref.codiceFornitore;
+    if (resident) {
+        row.codiceFiscale = c.customer() ? c.cfCliente : c.cfFornitore;
+        row.partitaIva = c.customer() ? c.piCliente : c.piFornitore;
+        if (row.codiceFiscale.isEmpty() && row.partitaIva.isEmpty())
+            m_engine.m_memo.line(who + " non ha valori per Partita Iva e Codice Fiscale");
+        m_writer.InserimentoElResFatt(row);
+    } else {
+        row.piEstera = c.customer() ? c.piEsteraCliente : c.piEsteraFornitore;
+        if (row.piEstera.isEmpty())
+            m_engine.m_memo.line(who + " non ha valori per Partita Iva estera");
+        m_writer.InserimentoElEstFatt_BL(row);
+    }
+    m_audit.declared(c.ref,
+                     resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident);
 }
 
 std::vector<GroupMember> ConsolidamentoSpesometro::Phases::groupMembers(Kind kind) {
@@ -558,51 +598,58 @@ bool ConsolidamentoSpesometro::checks(const QString& anno, const QString& dataFi
     return true;
 }
 
-bool ConsolidamentoSpesometro::missingDocumentDates(const QDate& from, const QDate& to) {
-    auto list = [&](const BoundSql& sql, bool& headed) {
-        auto query = sql.prepare(m_transaction);
-        query->execute();
-        bool found = false;
-        while (query->next()) {
-            if (!headed) {
-                m_log.line("Consolidamento " + now());
-                headed = true;
-            }
-            found = true;
-            m_log.line("La registrazione n° " + textOf(query->value(0)) + " del " +
-                       text::dateToText(query->value(1).toDate()) + " non presenta una Data Documento");
-        }
-        query->closeCursor();
-        return found;
+bool ConsolidamentoSpesometro::missingDocumentDates(const QDate& from, const QDate& to,
+                                                    qint64& registrations) {
+    // One pass over the period counts its VAT registrations (the length of the first phase)
+    // and those that may lack their document date; only these are then looked at closely.
+    BoundSql count("SELECT COUNT(*),SUM(CASE WHEN (P.DATADOCUMENTO IS NULL)AND" + sql::namesACounterpart() +
+                   "AND(COALESCE(P.FLAGCLIFOR,'0')='0') THEN 1 ELSE 0 END) FROM PNOTA P WHERE (P.NPROTOCOLLO "
+                   "IS NOT NULL)AND");
+    count.add(sql::registrationDates(from, to));
+    auto summary = count.prepare(m_transaction);
+    summary->execute();
+    summary->next();
+    registrations = summary->value(0).toLongLong();
+    const bool candidates = summary->value(1).toLongLong() > 0;
+    summary->closeCursor();
+    if (!candidates)
+        return false;
+
+    // The registrations without document date of the period, each with its class; the
+    // residents are listed first, then the quadro BL ones.
+    BoundSql sql("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE,");
+    sql.add("CASE WHEN " + sql::residentRegistration().text() + " THEN 1 ELSE 0 END,");
+    sql.add("C.PIESTERA,C.CODICEPAESE,F.PIESTERA,F.CODICEPAESE");
+    sql.add(sql::journalJoins(false));
+    sql.add("WHERE " + sql::namesACounterpart() + "AND(COALESCE(P.FLAGCLIFOR,'0')='0')");
+    sql.add("AND(P.DATADOCUMENTO IS NULL)AND(P.NPROTOCOLLO IS NOT NULL)AND");
+    sql.add(sql::registrationDates(from, to));
+    sql.add("ORDER BY P.DATAREGISTRAZIONE,P.NREGISTRAZIONE");
+    QStringList residents, nonResidents;
+    auto query = sql.prepare(m_transaction);
+    query->execute();
+    auto blackList = [&](int piEstera, int paese) {
+        return !textOf(query->value(piEstera)).isEmpty() &&
+               m_settings.rifCliForBL.contains(textOf(query->value(paese)));
     };
-    auto rest = [&] {
-        BoundSql s("AND(P.DATADOCUMENTO IS NULL)AND(P.NPROTOCOLLO IS NOT NULL)AND");
-        s.add(sql::registrationDates(from, to));
-        s.add("ORDER BY P.DATAREGISTRAZIONE,P.NREGISTRAZIONE");
-        return s;
-    };
-    bool headed = false;
-    BoundSql residents("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE");
-    residents.add(sql::journalJoins(false));
-    residents.add("WHERE " + sql::namesACounterpart() + "AND(COALESCE(P.FLAGCLIFOR,'0')='0')AND");
-    residents.add(sql::residentRegistration());
-    residents.add(rest());
-    bool missing = list(residents, headed);
-    if (!m_settings.rifCliForBL.isEmpty()) {
-        BoundSql nonResidents("SELECT P.NREGISTRAZIONE,P.DATAREGISTRAZIONE");
-        nonResidents.add(sql::journalJoins(false));
-        nonResidents.add("WHERE");
-        nonResidents.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
-        nonResidents.add("AND(COALESCE(P.FLAGCLIFOR,'0')='0')");
-        nonResidents.add(rest());
-        missing = list(nonResidents, headed) || missing;
+    while (query->next()) {
+        const QString line = "La registrazione n° " + textOf(query->value(0)) + " del " +
+                             text::dateToText(query->value(1).toDate()) + " non presenta una Data Documento";
+        if (query->value(2).toInt() == 1)
+            residents << line;
+        if (!m_settings.rifCliForBL.isEmpty() && (blackList(3, 4) || blackList(5, 6)))
+            nonResidents << line;
     }
-    if (missing) {
-        m_log.line(" ");
-        m_ui.warning("Sono presenti delle registrazioni senza Data Documento: impossibile procedere con "
-                     "l'elaborazione");
-    }
-    return missing;
+    query->closeCursor();
+    if (residents.isEmpty() && nonResidents.isEmpty())
+        return false;
+    m_log.line("Consolidamento " + now());
+    for (const QString& line : residents + nonResidents)
+        m_log.line(line);
+    m_log.line(" ");
+    m_ui.warning("Sono presenti delle registrazioni senza Data Documento: impossibile procedere con "
+                 "l'elaborazione");
+    return true;
 }
 
 ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, const QString& dataFinoAl) {
@@ -613,7 +660,8 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
     try {
         m_settings.readLists(m_transaction);
         QDate from, to;
-        if (!checks(anno, dataFinoAl, from, to) || missingDocumentDates(from, to))
+        qint64 registrations = 0;
+        if (!checks(anno, dataFinoAl, from, to) || missingDocumentDates(from, to, registrations))
             return outcome;
         if (!m_ui.confirm("Procedere con l'elaborazione?"))
             return outcome;
@@ -624,7 +672,7 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
                                 "Elaborazione annullata: ", "Errore interno durante il consolidamento"});
         std::optional<Phases> phases;
         const runs::RunOutcome result = run.execute([&](runs::Run& r) {
-            phases.emplace(*this, r, anno.trimmed(), from, to);
+            phases.emplace(*this, r, anno.trimmed(), from, to, registrations);
             phases->execute();
         });
         if (result.stopped) {

@@ -81,7 +81,9 @@ public:
 private:
     class Phases;
     bool checks(const QString& anno, const QString& dataFinoAl, QDate& from, QDate& to);
-    bool missingDocumentDates(const QDate& from, const QDate& to);
+    /// Lists the registrations without document date and says so; gives the number of VAT
+    /// registrations of the period.
+    bool missingDocumentDates(const QDate& from, const QDate& to, qint64& registrations);
     QString now() const;
 
     firebird::Transaction& m_transaction;

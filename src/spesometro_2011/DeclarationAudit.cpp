@@ -49,6 +49,12 @@ QString unclassifiable(const QString& alias) {
 } // namespace
 
 void DeclarationAudit::findUnclassifiable(firebird::Transaction& transaction, const BoundSql& period) {
+    // Most archives have no such counterpart: then no registration needs to be looked at.
+    firebird::Statement any(transaction, "SELECT FIRST 1 1 FROM CLIENTI C WHERE " + unclassifiable("C") +
+                                             "\nUNION ALL SELECT FIRST 1 1 FROM FORNITO F WHERE " +
+                                             unclassifiable("F"));
+    if (!any.scalar().isValid())
+        return;
     BoundSql sql("SELECT P.CODICEINTERNO,P.NREGISTRAZIONE,P.DATAREGISTRAZIONE,P.CODICECLIENTE,"
                  "P.CODICEFORNITORE,C.NAZIONE,F.NAZIONE,");
     sql.add("CASE WHEN " + unclassifiable("C") + " THEN 1 ELSE 0 END");

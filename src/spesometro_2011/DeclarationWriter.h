@@ -1,17 +1,22 @@
 #pragma once
 // Writes the rows of a consolidated year: one ELRESFATT row per declared resident
 // registration or group (InserimentoElResFatt), one ELESTFATT_BL row per declared
-// non-resident one (InserimentoElEstFatt_BL), each a prepared INSERT with its values
-// bound. A failed INSERT writes to the log "Errore nell'elaborazione del cliente " (or
-// "del fornitore ") + the counterpart's code, the statement with its values and a blank
-// line, and stops the run (StopRun): the run is rolled back whole.
+// non-resident one (InserimentoElEstFatt_BL), with their values bound. Rows go to the
+// archive a block at a time (one statement inserts a few dozen), and flush() writes what
+// is left. A row the archive refuses writes to the log "Errore nell'elaborazione del
+// cliente " (or "del fornitore ") + the counterpart's code, the statement with its values
+// and a blank line, and stops the run (StopRun): the run is rolled back whole.
 
-#include "archive/ArchiveInsert.h"
 #include "platform/text/Decimal.h"
 #include "platform/ui/UserInterface.h"
 
 #include <QDate>
 #include <QString>
+#include <memory>
+
+namespace brivalo::firebird {
+class Transaction;
+}
 
 namespace brivalo::spesometro2011 {
 
@@ -32,23 +37,25 @@ struct Declaration {
 
 class DeclarationWriter {
 public:
-    /// Prepares both INSERTs; throws firebird::Error.
+    /// Prepares the statements; throws firebird::Error.
     DeclarationWriter(firebird::Transaction& transaction, const QString& year, ui::LogSink& log);
+    ~DeclarationWriter();
 
     void InserimentoElResFatt(const Declaration& row);
     void InserimentoElEstFatt_BL(const Declaration& row);
+    /// Writes the rows still waiting for their block (before the run commits).
+    void flush();
 
     /// The rows written so far to each table.
     qint64 residentRows() const { return m_residentRows; }
     qint64 nonResidentRows() const { return m_nonResidentRows; }
 
 private:
-    void write(archive::ArchiveInsert& insert, const QVariantList& values, const Declaration& row);
+    class Table;
 
     QString m_year;
-    ui::LogSink& m_log;
-    archive::ArchiveInsert m_resident;
-    archive::ArchiveInsert m_nonResident;
+    std::unique_ptr<Table> m_resident;
+    std::unique_ptr<Table> m_nonResident;
     qint64 m_residentRows = 0;
     qint64 m_nonResidentRows = 0;
 };

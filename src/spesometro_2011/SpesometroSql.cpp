@@ -80,11 +80,15 @@ BoundSql blackListCodes(const QString& table, const QStringList& countryCodes, b
 }
 
 BoundSql nonResidentRegistration(const QStringList& countryCodes, bool excludeMarkedCustomers) {
-    BoundSql s("((P.CODICECLIENTE IN (");
-    s.add(blackListCodes("CLIENTI", countryCodes, excludeMarkedCustomers));
-    s.add("))OR(P.CODICEFORNITORE IN (");
-    s.add(blackListCodes("FORNITO", countryCodes, false));
-    s.add(")))");
+    // On the joined customer and supplier (one row per code), the same as asking whether
+    // the code is among the quadro BL counterparts, without a lookup per registration.
+    BoundSql s("(((COALESCE(C.PIESTERA,'')<>'')AND");
+    s.add(BoundSql::in("C.CODICEPAESE", countryCodes));
+    if (excludeMarkedCustomers)
+        s.add("AND(COALESCE(C.INFO13,'')<>'NOSPESOMETRO')");
+    s.add(")OR((COALESCE(F.PIESTERA,'')<>'')AND");
+    s.add(BoundSql::in("F.CODICEPAESE", countryCodes));
+    s.add("))");
     return s;
 }
 

@@ -40,7 +40,7 @@ BoundSql residentSupplierFilter();
 /// (suppliers) "NOSPESOMETRO".
 BoundSql blackListCodes(const QString& table, const QStringList& countryCodes, bool excludeMarked);
 /// A registration whose customer or supplier belongs to the quadro BL (customers marked
-/// "NOSPESOMETRO" left out when `excludeMarkedCustomers`).
+/// "NOSPESOMETRO" left out when `excludeMarkedCustomers`), on the joined C and F.
 BoundSql nonResidentRegistration(const QStringList& countryCodes, bool excludeMarkedCustomers);
 
 /// "(P.DATAREGISTRAZIONE>=?)AND(P.DATAREGISTRAZIONE<=?)".

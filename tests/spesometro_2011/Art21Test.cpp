@@ -16,8 +16,10 @@ class Spe2011Art21 : public ::testing::Test {
 protected:
     /// A row of ELRESFATT for 2024.
     void row(const QString& progressivo, const QString& cf, const QString& pi, const char* importo,
-             const char* imposta, int pagamento = 1, const QString& tipo = "1", const QString& nFattura = "12/2024") {
-        f.execute("INSERT INTO ELRESFATT (ANNO, TIPO, PROGRESSIVO, DATA, CODICEFISCALE, PARTITAIVA, IMPORTO, IMPOSTA, "
+             const char* imposta, int pagamento = 1, const QString& tipo = "1",
+             const QString& nFattura = "12/2024") {
+        f.execute("INSERT INTO ELRESFATT (ANNO, TIPO, PROGRESSIVO, DATA, CODICEFISCALE, PARTITAIVA, IMPORTO, "
+                  "IMPOSTA, "
                   "PAGAMENTO, NFATTURA) VALUES ('2024', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {tipo, progressivo, QDate(2024, 3, 5), cf.isEmpty() ? QVariant() : QVariant(cf),
                    pi.isEmpty() ? QVariant() : QVariant(pi), QVariant::fromValue(dec(importo)),
@@ -45,7 +47,8 @@ TEST_F(Spe2011Art21, RecordsAsLaidOut) {
     row("10", "NO PI CF", {}, "200", "44", 3, "2");
     row("11", "RSSMRA85T10A562S", "01234560017", "1000.60", "220.13", 2, "1", "ft 7/a");
     row("12", {}, {}, "5000", "0"); // neither identifier: not in the file
-    f.setting("SOGGDITTADENOMINAZIONE", QString("Una ragione sociale molto lunga che supera i sessanta caratteri s.r.l."));
+    f.setting("SOGGDITTADENOMINAZIONE",
+              QString("Una ragione sociale molto lunga che supera i sessanta caratteri s.r.l."));
     const Art21Outcome outcome = f.art21().Esporta("2024");
     ASSERT_TRUE(outcome.written);
     EXPECT_TRUE(f.ui.wasShown("Esportazione terminata"));
@@ -65,7 +68,8 @@ TEST_F(Spe2011Art21, RecordsAsLaidOut) {
     EXPECT_EQ(r[2].left(35), "1RSSMRA85T10A562S050320241000001220");
     EXPECT_EQ(r[2].mid(35), QString(1762, ' '));
     // By VAT number: taxable amount and VAT apart, the invoice number, the kind.
-    EXPECT_EQ(r[3].left(55), "201234560017" + QString("05032024") + "FT 7/A         " + "2000001000000000220" + "1");
+    EXPECT_EQ(r[3].left(55),
+              "201234560017" + QString("05032024") + "FT 7/A         " + "2000001000000000220" + "1");
     EXPECT_EQ(outcome.fiscalCodeRecords, 2);
     EXPECT_EQ(outcome.vatNumberRecords, 1);
 }
@@ -101,10 +105,11 @@ TEST_F(Spe2011Art21, AnAmountTooWideRefusesTheExportNamingTheCounterpart) {
     old.close();
     const Art21Outcome outcome = f.art21().Esporta("2024");
     EXPECT_FALSE(outcome.written);
-    EXPECT_EQ(f.ui.texts(), QStringList{"Impossibile esportare: l'importo 1.234.567.890,10 del soggetto con Partita "
-                                        "IVA 01234560017 (registrazione n° 7 del 05/03/2024) non entra nei 9 "
-                                        "caratteri del campo importo del file.\r\nCorreggere i dati e consolidare di "
-                                        "nuovo l'anno."});
+    EXPECT_EQ(f.ui.texts(),
+              QStringList{"Impossibile esportare: l'importo 1.234.567.890,10 del soggetto con Partita "
+                          "IVA 01234560017 (registrazione n° 7 del 05/03/2024) non entra nei 9 "
+                          "caratteri del campo importo del file.\r\nCorreggere i dati e consolidare di "
+                          "nuovo l'anno."});
     EXPECT_EQ(brivalo::testing::fileBytes(filePath()), "file precedente");
     EXPECT_EQ(leftovers(), QStringList{"01234560017_ART21.ecf"});
     // Nine characters with the sign still fit.

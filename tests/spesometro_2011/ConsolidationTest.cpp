@@ -60,7 +60,7 @@ TEST_F(Spe2011Consolidation, ResidentsAreDeclaredWithTheirIdentifiersAndAmounts)
     f.add({"R2", kMarch, {}, "F1", dec("4000"), dec("880"), false, {}, "FA", "A"});
     f.add({"R3", kMarch, "C1", {}, dec("100"), dec("22")}); // below the threshold
     const ConsolidationOutcome outcome = f.consolidate("2024");
-    EXPECT_TRUE(outcome.committed);
+    EXPECT_TRUE(outcome.committed) << f.technicalText().toStdString();
     EXPECT_EQ(resident(), QStringList({"1|R1|RSSMRA85T10A562S|01234560017|5000,60|1100,13|1|FTR1",
                                        "2|R2|<null>|09876540015|4000,00|880,00|1|FTR2"}));
     EXPECT_TRUE(f.ui.wasShown("Elaborazione terminata"));

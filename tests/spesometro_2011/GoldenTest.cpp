@@ -46,16 +46,25 @@ TEST(Spe2011Golden, ConsolidationLogAndArt21FileOfASmallCompany) {
     SpesometroFixture f;
     smallCompany(f);
     // The instalments of supplier F1 and the fuel cards are grouped by hand.
-    const QVariantMap instalment{{"TIPODOC", "F"}, {"NRGRUPPO", 1}, {"NOMEGRUPPO", "FOR F1 2024"},
-                                 {"CODREGRIFGRUPPO", "8"}, {"CODICEFORNITORE", "F1"}, {"MODALITAPAGAMENTO", "2"},
-                                 {"PIFORNITORE", "09876540015"}, {"NONRESIDENTE_BL", "0"}};
+    const QVariantMap instalment{{"TIPODOC", "F"},
+                                 {"NRGRUPPO", 1},
+                                 {"NOMEGRUPPO", "FOR F1 2024"},
+                                 {"CODREGRIFGRUPPO", "8"},
+                                 {"CODICEFORNITORE", "F1"},
+                                 {"MODALITAPAGAMENTO", "2"},
+                                 {"PIFORNITORE", "09876540015"},
+                                 {"NONRESIDENTE_BL", "0"}};
     for (const char* code : {"7", "8"}) {
         QVariantMap row = instalment;
         row["CODICEREGISTRAZIONE"] = code;
         f.speinfo(row);
     }
-    const QVariantMap fuel{{"TIPODOC", "F"}, {"NRGRUPPO", 2}, {"NOMEGRUPPO", "FOR NOCFPI 2024"},
-                           {"CODREGRIFGRUPPO", "12"}, {"MODALITAPAGAMENTO", "3"}, {"CFFORNITORE", "NO PI CF"},
+    const QVariantMap fuel{{"TIPODOC", "F"},
+                           {"NRGRUPPO", 2},
+                           {"NOMEGRUPPO", "FOR NOCFPI 2024"},
+                           {"CODREGRIFGRUPPO", "12"},
+                           {"MODALITAPAGAMENTO", "3"},
+                           {"CFFORNITORE", "NO PI CF"},
                            {"NONRESIDENTE_BL", "0"}};
     for (const char* code : {"11", "12"}) {
         QVariantMap row = fuel;

@@ -73,18 +73,23 @@ TEST(Spe2011KilledRun, RunningAgainGivesTheTablesOfOneCleanRun) {
     ASSERT_TRUE(QFile::copy(killed, clean));
 
     // One clean run of each.
-    EXPECT_TRUE(runToTheEnd(arguments(clean, f.hostFolder(), "gruppi")).contains("RESULT gruppi committed=1"));
-    EXPECT_TRUE(runToTheEnd(arguments(clean, f.hostFolder(), "consolida")).contains("RESULT consolida committed=1"));
+    EXPECT_TRUE(
+        runToTheEnd(arguments(clean, f.hostFolder(), "gruppi")).contains("RESULT gruppi committed=1"));
+    EXPECT_TRUE(
+        runToTheEnd(arguments(clean, f.hostFolder(), "consolida")).contains("RESULT consolida committed=1"));
 
     // Killed half way, nothing of the run stays; the next run does it all.
     killHalfWay(arguments(killed, f.hostFolder(), "gruppi"));
     EXPECT_EQ(SpesometroFixture::archiveRows(killed, "SELECT COUNT(*) FROM SPEINFO"), QStringList{"0"});
-    EXPECT_TRUE(runToTheEnd(arguments(killed, f.hostFolder(), "gruppi")).contains("RESULT gruppi committed=1"));
+    EXPECT_TRUE(
+        runToTheEnd(arguments(killed, f.hostFolder(), "gruppi")).contains("RESULT gruppi committed=1"));
     killHalfWay(arguments(killed, f.hostFolder(), "consolida"));
     EXPECT_EQ(SpesometroFixture::archiveRows(killed, "SELECT COUNT(*) FROM ELRESFATT"), QStringList{"0"});
-    EXPECT_TRUE(runToTheEnd(arguments(killed, f.hostFolder(), "consolida")).contains("RESULT consolida committed=1"));
+    EXPECT_TRUE(
+        runToTheEnd(arguments(killed, f.hostFolder(), "consolida")).contains("RESULT consolida committed=1"));
     // A second run is refused and changes nothing.
-    EXPECT_TRUE(runToTheEnd(arguments(killed, f.hostFolder(), "consolida")).contains("RESULT consolida committed=0"));
+    EXPECT_TRUE(
+        runToTheEnd(arguments(killed, f.hostFolder(), "consolida")).contains("RESULT consolida committed=0"));
 
     for (const char* sql : kTables) {
         const QStringList afterKill = SpesometroFixture::archiveRows(killed, sql);

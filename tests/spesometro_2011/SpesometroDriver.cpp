@@ -61,8 +61,8 @@ public:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption archive("archive", "", "FILE"), host("host", "", "DIR"), year("anno", "", "YYYY"),
-        action("action", "", "NAME"), pauseAt("pause-at", "", "P", "0");
+    const QCommandLineOption archive("archive", "", "FILE"), host("host", "", "DIR"),
+        year("anno", "", "YYYY"), action("action", "", "NAME"), pauseAt("pause-at", "", "P", "0");
     parser.addOptions({archive, host, year, action, pauseAt});
     parser.process(app);
     text::applyHostFormat();
@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     db.connect(parser.value(archive), {});
     firebird::Transaction transaction(db, firebird::TransactionParameters::concurrencyNoWait());
     transaction.start();
-    const spesometro2011::SpesometroSettings settings = spesometro2011::SpesometroSettings::fromCompanySettings(
-        transaction, text::hostPath(parser.value(archive)), text::hostPath(parser.value(host)) + "\\");
+    const spesometro2011::SpesometroSettings settings =
+        spesometro2011::SpesometroSettings::fromCompanySettings(
+            transaction, text::hostPath(parser.value(archive)), text::hostPath(parser.value(host)) + "\\");
 
     ui::ScriptedUserInterface ui; // answers Yes
     ui::CollectingLog memo;
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     const spesometro2011::ConsolidationOutcome outcome = engine.Elabora(
         parser.value(year), spesometro2011::ConsolidamentoSpesometro::dataFinoAlDefault(parser.value(year)));
     std::printf("RESULT consolida committed=%d residenti=%lld bl=%lld\n", outcome.committed ? 1 : 0,
-                static_cast<long long>(outcome.residentRows), static_cast<long long>(outcome.nonResidentRows));
+                static_cast<long long>(outcome.residentRows),
+                static_cast<long long>(outcome.nonResidentRows));
     return outcome.committed ? 0 : 1;
 }

@@ -69,6 +69,7 @@ SpesometroFixture::SpesometroFixture() {
     transaction = std::make_unique<firebird::Transaction>(
         database, firebird::TransactionParameters::concurrencyNoWait());
     transaction->start();
+    m_technical = std::make_unique<environment::TechnicalLog>(text::hostPath(hostFolder()) + "\\");
     const QStringList values = {"ImportoSpesometro",
                                 "3000",
                                 "NessunaSoglia",
@@ -165,6 +166,11 @@ QString SpesometroFixture::scalar(const QString& sql) {
     return r.isEmpty() ? QString() : r.first();
 }
 
+QString SpesometroFixture::technicalText() const {
+    QFile file(m_technical->path().isEmpty() ? QString() : text::nativePath(m_technical->path()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString SpesometroFixture::logText() const {
     QFile file(logPath());
     return file.open(QIODevice::ReadOnly) ? text::fromCp1252(file.readAll()) : QString();
@@ -247,20 +253,23 @@ ConsolidamentoSpesometro& SpesometroFixture::consolidation() {
     m_log.reset();
     const SpesometroSettings s = settings();
     m_log = std::make_unique<acquisition::AcquisitionLog>(s.logPath, &memo, [this] { memo.lines.clear(); });
-    m_consolidation = std::make_unique<ConsolidamentoSpesometro>(*transaction, s, ui, *m_log, memo, progress);
+    m_consolidation = std::make_unique<ConsolidamentoSpesometro>(*transaction, s, ui, *m_log, memo, progress,
+                                                                 m_technical.get());
     m_consolidation->setClock([] { return QDateTime(QDate(2025, 2, 10), QTime(9, 30, 0)); });
     return *m_consolidation;
 }
 
 ElaborazioneGruppi& SpesometroFixture::groups() {
-    m_groups = std::make_unique<ElaborazioneGruppi>(*transaction, settings(), ui, memo, progress, dialogs);
+    m_groups = std::make_unique<ElaborazioneGruppi>(*transaction, settings(), ui, memo, progress, dialogs,
+                                                    m_technical.get());
     return *m_groups;
 }
 
 EsportazioneArt21& SpesometroFixture::art21() {
     transaction->ensureStarted();
     m_art21 = std::make_unique<EsportazioneArt21>(
-        *transaction, Art21Settings::fromCompanySettings(*transaction, text::hostPath(archivePath())), ui);
+        *transaction, Art21Settings::fromCompanySettings(*transaction, text::hostPath(archivePath())), ui,
+        m_technical.get());
     return *m_art21;
 }
 

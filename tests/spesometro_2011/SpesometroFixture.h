@@ -7,6 +7,7 @@
 // memo as a collecting sink and the consolidation log under the fixture's host folder.
 
 #include "acquisition/AcquisitionLog.h"
+#include "environment/TechnicalLog.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/text/Decimal.h"
@@ -85,6 +86,8 @@ public:
     QString exportFolder() const { return m_dir.file("ecf"); }
     QString logPath() const { return hostFolder() + "/Log/ConsolidamentiSpesometro.txt"; }
     QString logText() const;
+    /// The causes of the failures the engines reported.
+    QString technicalText() const;
 
     /// Empties the journal, SPEINFO and the consolidated tables (customers and settings stay).
     void clearYear();
@@ -120,6 +123,7 @@ public:
 private:
     brivalo::testing::TempDir m_dir;
     std::unique_ptr<acquisition::AcquisitionLog> m_log;
+    std::unique_ptr<environment::TechnicalLog> m_technical;
     std::unique_ptr<ConsolidamentoSpesometro> m_consolidation;
     std::unique_ptr<ElaborazioneGruppi> m_groups;
     std::unique_ptr<EsportazioneArt21> m_art21;

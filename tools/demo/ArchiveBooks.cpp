@@ -5,7 +5,6 @@
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Transaction.h"
 
-
 namespace brivalo::demo {
 
 namespace {

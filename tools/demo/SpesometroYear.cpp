@@ -30,9 +30,10 @@ void addSpesometroYear(const QString& archivePath, const QString& exportFolder,
 
     firebird::Transaction transaction(archive);
     firebird::Statement update(transaction, "UPDATE TABX SET TESTO=? WHERE NOME=?");
-    const QStringList settings = {"AggregaGruppi", "1", "AnnoSpesometroDefault", QString::number(options.year),
-                                  "PercorsoFileECF",
-                                  text::hostPath(QDir(exportFolder).absolutePath()) + "\\"};
+    const QStringList settings = {
+        "AggregaGruppi",         "1",
+        "AnnoSpesometroDefault", QString::number(options.year),
+        "PercorsoFileECF",       text::hostPath(QDir(exportFolder).absolutePath()) + "\\"};
     for (int i = 0; i < settings.size(); i += 2) {
         update.bind(0, settings[i + 1]);
         update.bind(1, settings[i]);
