@@ -76,9 +76,9 @@ void setting(firebird::Attachment& db, const QString& name, const QString& value
 // The set-based statement of one table: the registrations of the selection with the sums
 // of their lines that count (each an indexed aggregate the server computes), the side's sign
 // applied and the thresholds tested in the statement, inserted by the server.
-QString baselineStatement(bool resident, const QStringList& blackList, spesometro2011::BoundSql& sql) {
+QString baselineStatement(bool resident, const QStringList& blackList, spesometro_2011::BoundSql& sql) {
     const QString side = "(CASE WHEN P.CODICECLIENTE IS NOT NULL THEN 1 ELSE -1 END)";
-    sql = spesometro2011::BoundSql(
+    sql = spesometro_2011::BoundSql(
         resident
             ? "INSERT INTO ELRESFATT (ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,IMPORTO,IMPOSTA,"
               "PAGAMENTO,NFATTURA)"
@@ -94,20 +94,20 @@ QString baselineStatement(bool resident, const QStringList& blackList, spesometr
                 "CASE WHEN P.CODICECLIENTE IS NOT NULL THEN C.PI ELSE F.PI END AS PI,");
     else
         sql.add("CASE WHEN P.CODICECLIENTE IS NOT NULL THEN C.PIESTERA ELSE F.PIESTERA END AS PIESTERA,");
-    sql.add(side + "*" + spesometro2011::sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") +
+    sql.add(side + "*" + spesometro_2011::sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") +
             " AS IMPONIBILE,");
-    sql.add(side + "*" + spesometro2011::sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + " AS IMPOSTA");
-    sql.add(spesometro2011::sql::journalJoins(false));
+    sql.add(side + "*" + spesometro_2011::sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + " AS IMPOSTA");
+    sql.add(spesometro_2011::sql::journalJoins(false));
     if (resident) {
-        sql.add("WHERE " + spesometro2011::sql::namesACounterpart() + "AND");
-        sql.add(spesometro2011::sql::residentRegistration());
+        sql.add("WHERE " + spesometro_2011::sql::namesACounterpart() + "AND");
+        sql.add(spesometro_2011::sql::residentRegistration());
     } else {
         sql.add("WHERE");
-        sql.add(spesometro2011::sql::nonResidentRegistration(blackList, false));
+        sql.add(spesometro_2011::sql::nonResidentRegistration(blackList, false));
     }
     sql.add("AND(P.NPROTOCOLLO IS NOT NULL)AND");
-    sql.add(spesometro2011::sql::registrationDates(QDate(2024, 1, 1), QDate(2024, 12, 31)));
-    sql.add("AND" + spesometro2011::sql::customerNotMarked());
+    sql.add(spesometro_2011::sql::registrationDates(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    sql.add("AND" + spesometro_2011::sql::customerNotMarked());
     sql.add("AND(COALESCE(P.IMPONIBILE,0)>=3000.01)");
     sql.add(") WHERE (IMPONIBILE>=3000.01)");
     return sql.text();
@@ -177,19 +177,19 @@ int main(int argc, char** argv) {
             db.connect(archive, {});
             firebird::Transaction transaction(db, firebird::TransactionParameters::concurrencyNoWait());
             transaction.start();
-            const spesometro2011::SpesometroSettings settings =
-                spesometro2011::SpesometroSettings::fromCompanySettings(transaction, text::hostPath(archive),
+            const spesometro_2011::SpesometroSettings settings =
+                spesometro_2011::SpesometroSettings::fromCompanySettings(transaction, text::hostPath(archive),
                                                                         binDir);
             ui::ScriptedUserInterface ui;
             TimedLog timed;
             acquisition::AcquisitionLog log(settings.logPath, &timed);
             ui::CollectingLog memo;
             ui::NoProgress progress;
-            spesometro2011::ConsolidamentoSpesometro engine(transaction, settings, ui, log, memo, progress);
+            spesometro_2011::ConsolidamentoSpesometro engine(transaction, settings, ui, log, memo, progress);
             QElapsedTimer timer;
             timer.start();
             timed.start();
-            const spesometro2011::ConsolidationOutcome outcome = engine.Elabora(kYear, "31/12/2024");
+            const spesometro_2011::ConsolidationOutcome outcome = engine.Elabora(kYear, "31/12/2024");
             measured.push_back(double(timer.nsecsElapsed()) / 1e9);
             if (!outcome.committed) {
                 std::fprintf(stderr, "consolidamento non riuscito: %s\n", qPrintable(ui.texts().join(" | ")));
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             timer.start();
             firebird::Transaction tr(db);
             for (bool resident : {true, false}) {
-                spesometro2011::BoundSql sql;
+                spesometro_2011::BoundSql sql;
                 baselineStatement(resident, blackList, sql);
                 sql.prepare(tr)->execute();
             }

@@ -1,6 +1,6 @@
 #include "spesometro_2011/Art21Records.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using files::RecordField;
 using files::RecordLayout;
@@ -77,4 +77,4 @@ RecordLayout art21VatNumberDetail() {
                                                      });
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

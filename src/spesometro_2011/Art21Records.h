@@ -13,7 +13,7 @@
 
 #include "platform/files/RecordLayout.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// Width of every amount field of the file.
 inline constexpr int kArt21AmountWidth = 9;
@@ -26,4 +26,4 @@ files::RecordLayout art21FiscalCodeDetail();
 /// Sources: PARTITAIVA, DATA, NFATTURA, PAGAMENTO, IMPORTO, IMPOSTA, TIPO.
 files::RecordLayout art21VatNumberDetail();
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -2,7 +2,7 @@
 
 #include "platform/firebird/Statement.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 BoundSql& BoundSql::add(const QString& text, const QVariantList& values) {
     m_lines << text;
@@ -45,4 +45,4 @@ void BoundSql::bindTo(firebird::Statement& statement) const {
         statement.bind(int(i), m_values[i]);
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -13,7 +13,7 @@ class Statement;
 class Transaction;
 } // namespace brivalo::firebird
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 class BoundSql {
 public:
@@ -42,4 +42,4 @@ private:
     QVariantList m_values;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

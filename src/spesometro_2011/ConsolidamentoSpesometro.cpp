@@ -20,7 +20,7 @@
 #include <optional>
 #include <set>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -705,4 +705,4 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
     return outcome;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -39,7 +39,7 @@ namespace brivalo::runs {
 class RunGuard;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 struct ConsolidationOutcome {
     bool ran = false;       ///< false when a check, the missing document dates or the "No" stopped it
@@ -97,4 +97,4 @@ private:
     std::function<QDateTime()> m_clock;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

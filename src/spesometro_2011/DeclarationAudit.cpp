@@ -6,7 +6,7 @@
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 namespace {
 
@@ -128,4 +128,4 @@ qint64 DeclarationAudit::report(firebird::Transaction& transaction, ui::LogSink&
     return named;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

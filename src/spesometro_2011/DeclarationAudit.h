@@ -22,7 +22,7 @@ namespace brivalo::ui {
 class LogSink;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// A registration as the log names it.
 struct RegistrationRef {
@@ -66,4 +66,4 @@ private:
     std::vector<std::pair<RegistrationRef, QString>> m_undeclared;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

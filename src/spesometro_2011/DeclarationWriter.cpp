@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 namespace {
 
@@ -136,4 +136,4 @@ void DeclarationWriter::flush() {
     m_nonResident->flush();
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -18,7 +18,7 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// One declared row: a registration, or a group through its reference registration.
 struct Declaration {
@@ -60,4 +60,4 @@ private:
     qint64 m_nonResidentRows = 0;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -19,7 +19,7 @@
 #include <QHash>
 #include <algorithm>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -748,4 +748,4 @@ std::optional<BoundSql> ElaborazioneGruppi::infoGruppi(const QString& anno, cons
     return sql;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -39,7 +39,7 @@ namespace brivalo::runs {
 class RunGuard;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 class GroupDialogs;
 
@@ -104,4 +104,4 @@ private:
     runs::RunGuard* m_guard;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -223,4 +223,4 @@ Art21Outcome EsportazioneArt21::Esporta(const QString& anno) {
     return outcome;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -26,7 +26,7 @@ namespace brivalo::runs {
 class RunGuard;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// The company settings of the file: the declarant, the intermediary, the folder.
 struct Art21Settings {
@@ -72,4 +72,4 @@ private:
     runs::RunGuard* m_guard;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

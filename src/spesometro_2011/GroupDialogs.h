@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 class GroupPreview;
 
@@ -19,4 +19,4 @@ public:
     virtual bool previewGroup(GroupPreview& preview) = 0;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

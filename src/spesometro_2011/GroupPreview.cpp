@@ -4,7 +4,7 @@
 #include "spesometro_2011/GroupTally.h"
 #include "spesometro_2011/StoredValues.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using memtable::FieldDef;
 using memtable::FieldType;
@@ -97,4 +97,4 @@ QString GroupPreview::message(Outcome outcome) {
     return {};
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -18,7 +18,7 @@ namespace brivalo::firebird {
 class Statement;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 class GroupPreview {
 public:
@@ -68,4 +68,4 @@ private:
     text::Decimal m_total;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

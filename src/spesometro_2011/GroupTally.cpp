@@ -1,6 +1,6 @@
 #include "spesometro_2011/GroupTally.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -18,4 +18,4 @@ void GroupTally::add(const QString& registration, const Decimal& amount) {
     }
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 class GroupTally {
 public:
@@ -39,4 +39,4 @@ private:
     QString m_lastNegative;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -5,7 +5,7 @@
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 QString groupText(const QVariant& group) {
     return textOf(group);
@@ -70,4 +70,4 @@ std::optional<GroupAmounts> GroupTotals::CalcolaTotaliRegGruppo(const QVariant& 
     return amounts;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

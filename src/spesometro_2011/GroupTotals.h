@@ -24,7 +24,7 @@ namespace brivalo::ui {
 class LogSink;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 struct GroupAmounts {
     QString reference; // CODICEINTERNO of the reference registration
@@ -54,4 +54,4 @@ private:
 /// The group number as the log writes it.
 QString groupText(const QVariant& group);
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

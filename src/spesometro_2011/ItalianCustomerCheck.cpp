@@ -5,7 +5,7 @@
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 namespace {
 
@@ -93,4 +93,4 @@ void ItalianCustomerCheck::run(const QDate& from, const QDate& to) {
     customers->closeCursor();
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

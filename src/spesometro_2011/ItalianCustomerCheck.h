@@ -18,7 +18,7 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 struct SpesometroSettings;
 
@@ -50,4 +50,4 @@ private:
     QStringList m_listing;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

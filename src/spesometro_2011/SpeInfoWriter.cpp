@@ -6,7 +6,7 @@
 #include "spesometro_2011/BoundSql.h"
 #include "spesometro_2011/StoredValues.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString SpeInfoWriter::statementText(const SpeInfoRow& row) {
     return insertText(literals.join(","));
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

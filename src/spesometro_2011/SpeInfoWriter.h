@@ -15,7 +15,7 @@ class Statement;
 class Transaction;
 } // namespace brivalo::firebird
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// One row of a group, in the columns the group creation writes.
 struct SpeInfoRow {
@@ -54,4 +54,4 @@ private:
     std::unique_ptr<firebird::Statement> m_insert;
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

@@ -4,7 +4,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/text/HostFormat.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -128,4 +128,4 @@ QStringList SpesometroSettings::splitList(const QString& stored) {
     return entries;
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

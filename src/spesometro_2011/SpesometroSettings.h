@@ -18,7 +18,7 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// The threshold T of a relevant operation, in exact decimals. An amount passes when it
 /// exceeds T by at least one cent; with "NessunaSoglia" T is 0. The same rule serves the
@@ -75,4 +75,4 @@ struct SpesometroSettings {
     static QStringList splitList(const QString& stored);
 };
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

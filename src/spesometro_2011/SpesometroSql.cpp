@@ -1,6 +1,6 @@
 #include "spesometro_2011/SpesometroSql.h"
 
-namespace brivalo::spesometro2011::sql {
+namespace brivalo::spesometro_2011::sql {
 
 namespace {
 
@@ -131,4 +131,4 @@ QString linkedCreditNotes(const QString& columnName, const QString& registration
            registrationCode + ")AND" + vatCodeCounts("M") + ")";
 }
 
-} // namespace brivalo::spesometro2011::sql
+} // namespace brivalo::spesometro_2011::sql

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace brivalo::spesometro2011::sql {
+namespace brivalo::spesometro_2011::sql {
 
 /// The resident test of one counterpart alias ("C", "F", or "" for a table's own columns);
 /// with a fuel-card code, that code counts as resident.
@@ -62,4 +62,4 @@ QString creditMinusDebit(const QString& column, const QString& registrationCode)
 /// (TIPODOC 'N', NCSCALCODICEREGISTRAZIONE).
 QString linkedCreditNotes(const QString& column, const QString& registrationCode);
 
-} // namespace brivalo::spesometro2011::sql
+} // namespace brivalo::spesometro_2011::sql

@@ -2,7 +2,7 @@
 
 #include "platform/text/HostFormat.h"
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 using text::Decimal;
 
@@ -33,4 +33,4 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

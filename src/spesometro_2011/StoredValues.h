@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace brivalo::spesometro2011 {
+namespace brivalo::spesometro_2011 {
 
 /// An amount read from the archive; NULL (no line counted) is zero.
 text::Decimal amountOf(const QVariant& value);
@@ -16,4 +16,4 @@ QString textOf(const QVariant& value);
 /// A stored value for a text column: an empty text is NULL.
 QVariant textOrNull(const QString& text);
 
-} // namespace brivalo::spesometro2011
+} // namespace brivalo::spesometro_2011

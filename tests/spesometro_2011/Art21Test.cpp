@@ -7,8 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace brivalo::spesometro2011;
-using namespace brivalo::spesometro2011::testing;
+using namespace brivalo::spesometro_2011;
+using namespace brivalo::spesometro_2011::testing;
 
 namespace {
 

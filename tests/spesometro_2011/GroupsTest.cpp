@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace brivalo::spesometro2011;
-using namespace brivalo::spesometro2011::testing;
+using namespace brivalo::spesometro_2011;
+using namespace brivalo::spesometro_2011::testing;
 
 namespace {
 

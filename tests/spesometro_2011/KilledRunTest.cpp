@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo;
-using namespace brivalo::spesometro2011::testing;
+using namespace brivalo::spesometro_2011::testing;
 
 namespace {
 

@@ -50,10 +50,10 @@ private:
     int m_steps = 0;
 };
 
-class YesDialogs : public spesometro2011::GroupDialogs {
+class YesDialogs : public spesometro_2011::GroupDialogs {
 public:
     bool continueAfterAnomaly(const QString&, const QString&) override { return true; }
-    bool previewGroup(spesometro2011::GroupPreview&) override { return false; }
+    bool previewGroup(spesometro_2011::GroupPreview&) override { return false; }
 };
 
 } // namespace
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
     db.connect(parser.value(archive), {});
     firebird::Transaction transaction(db, firebird::TransactionParameters::concurrencyNoWait());
     transaction.start();
-    const spesometro2011::SpesometroSettings settings =
-        spesometro2011::SpesometroSettings::fromCompanySettings(
+    const spesometro_2011::SpesometroSettings settings =
+        spesometro_2011::SpesometroSettings::fromCompanySettings(
             transaction, text::hostPath(parser.value(archive)), text::hostPath(parser.value(host)) + "\\");
 
     ui::ScriptedUserInterface ui; // answers Yes
@@ -80,17 +80,17 @@ int main(int argc, char** argv) {
     PrintedProgress progress(parser.value(pauseAt).toInt());
     if (parser.value(action) == "gruppi") {
         YesDialogs dialogs;
-        spesometro2011::ElaborazioneGruppi engine(transaction, settings, ui, memo, progress, dialogs);
-        const spesometro2011::GroupOutcome outcome =
-            engine.ElabGruppi(parser.value(year), spesometro2011::ElaborazioneGruppi::kTutti, {}, {});
+        spesometro_2011::ElaborazioneGruppi engine(transaction, settings, ui, memo, progress, dialogs);
+        const spesometro_2011::GroupOutcome outcome =
+            engine.ElabGruppi(parser.value(year), spesometro_2011::ElaborazioneGruppi::kTutti, {}, {});
         std::printf("RESULT gruppi committed=%d groups=%d rows=%lld\n", outcome.committed ? 1 : 0,
                     outcome.groupsCreated, static_cast<long long>(outcome.rowsWritten));
         return outcome.committed ? 0 : 1;
     }
     acquisition::AcquisitionLog log(settings.logPath, &memo);
-    spesometro2011::ConsolidamentoSpesometro engine(transaction, settings, ui, log, memo, progress);
-    const spesometro2011::ConsolidationOutcome outcome = engine.Elabora(
-        parser.value(year), spesometro2011::ConsolidamentoSpesometro::dataFinoAlDefault(parser.value(year)));
+    spesometro_2011::ConsolidamentoSpesometro engine(transaction, settings, ui, log, memo, progress);
+    const spesometro_2011::ConsolidationOutcome outcome = engine.Elabora(
+        parser.value(year), spesometro_2011::ConsolidamentoSpesometro::dataFinoAlDefault(parser.value(year)));
     std::printf("RESULT consolida committed=%d residenti=%lld bl=%lld\n", outcome.committed ? 1 : 0,
                 static_cast<long long>(outcome.residentRows),
                 static_cast<long long>(outcome.nonResidentRows));

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace brivalo::spesometro2011::testing {
+namespace brivalo::spesometro_2011::testing {
 
 using text::Decimal;
 
@@ -282,4 +282,4 @@ ConsolidationOutcome SpesometroFixture::consolidate(const QString& year, const Q
                                                          : limit);
 }
 
-} // namespace brivalo::spesometro2011::testing
+} // namespace brivalo::spesometro_2011::testing

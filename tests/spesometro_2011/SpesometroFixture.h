@@ -25,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-namespace brivalo::spesometro2011::testing {
+namespace brivalo::spesometro_2011::testing {
 
 /// "1234.56" as an exact amount.
 text::Decimal dec(const char* text);
@@ -129,4 +129,4 @@ private:
     std::unique_ptr<EsportazioneArt21> m_art21;
 };
 
-} // namespace brivalo::spesometro2011::testing
+} // namespace brivalo::spesometro_2011::testing
