@@ -12,6 +12,7 @@
 #include "spesometro_2011/DeclarationAudit.h"
 #include "spesometro_2011/DeclarationWriter.h"
 #include "spesometro_2011/GroupTotals.h"
+#include "spesometro_2011/RunChecks.h"
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
 
@@ -559,27 +560,18 @@ void ConsolidamentoSpesometro::CheckIndiceSpeInfo() {
 
 bool ConsolidamentoSpesometro::checks(const QString& anno, const QString& dataFinoAl, QDate& from,
                                       QDate& to) {
-    if (anno.trimmed().isEmpty()) {
-        m_ui.information("Si prega di impostare un anno");
+    if (!checks::yearGiven(anno, m_ui) || !checks::thresholdSet(m_settings.threshold(), m_ui))
         return false;
-    }
-    if (m_settings.threshold().missing()) {
-        m_ui.warning("Attenzione: impostare un valore di soglia nelle Impostazioni Ditta");
-        return false;
-    }
     if (dataFinoAl.trimmed().isEmpty()) {
         m_ui.information("Si prega di impostare una data di limitazione per la ricerca dei documenti");
         return false;
     }
-    if (m_settings.archivio.isEmpty() || !QFileInfo::exists(text::nativePath(m_settings.archivio))) {
-        m_ui.warning("Posizione archivio impostata non valida");
+    if (!checks::archiveFound(m_settings.archivio, m_ui))
         return false;
-    }
-    from = text::textToDate("01/01/" + anno.trimmed());
-    if (!from.isValid() || anno.trimmed().size() != 4) {
-        m_ui.information("Si prega di impostare un anno valido");
+    const std::optional<QDate> first = checks::firstDayOfYear(anno, m_ui);
+    if (!first)
         return false;
-    }
+    from = *first;
     to = text::textToDate(dataFinoAl.trimmed());
     if (!to.isValid()) {
         m_ui.information("Si prega di impostare una data valida di limitazione per la ricerca dei documenti");

@@ -11,6 +11,7 @@
 #include "spesometro_2011/GroupPreview.h"
 #include "spesometro_2011/GroupTally.h"
 #include "spesometro_2011/ItalianCustomerCheck.h"
+#include "spesometro_2011/RunChecks.h"
 #include "spesometro_2011/SpeInfoWriter.h"
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
@@ -524,23 +525,13 @@ bool ElaborazioneGruppi::speInfoAggiornata() {
 }
 
 bool ElaborazioneGruppi::checks(const QString& anno, QDate& from, QDate& to) {
-    if (anno.trimmed().isEmpty()) {
-        m_ui.information("Si prega di impostare un anno");
+    if (!checks::yearGiven(anno, m_ui) || !checks::thresholdSet(m_settings.threshold(), m_ui) ||
+        !checks::archiveFound(m_settings.archivio, m_ui))
         return false;
-    }
-    if (m_settings.threshold().missing()) {
-        m_ui.warning("Attenzione: impostare un valore di soglia nelle Impostazioni Ditta");
+    const std::optional<QDate> first = checks::firstDayOfYear(anno, m_ui);
+    if (!first)
         return false;
-    }
-    if (m_settings.archivio.isEmpty() || !QFileInfo::exists(text::nativePath(m_settings.archivio))) {
-        m_ui.warning("Posizione archivio impostata non valida");
-        return false;
-    }
-    from = text::textToDate("01/01/" + anno.trimmed());
-    if (!from.isValid() || anno.trimmed().size() != 4) {
-        m_ui.information("Si prega di impostare un anno valido");
-        return false;
-    }
+    from = *first;
     to = QDate(from.year(), 12, 31);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "runs/Run.h"
 #include "spesometro_2011/Art21Records.h"
+#include "spesometro_2011/RunChecks.h"
 #include "spesometro_2011/StoredValues.h"
 
 #include <QDir>
@@ -107,18 +108,9 @@ QString EsportazioneArt21::fileName() const {
 }
 
 bool EsportazioneArt21::checks(const QString& anno) {
-    if (anno.trimmed().isEmpty()) {
-        m_ui.information("Si prega di impostare un anno");
+    if (!checks::yearGiven(anno, m_ui) || !checks::archiveFound(m_settings.archivio, m_ui) ||
+        !checks::firstDayOfYear(anno, m_ui))
         return false;
-    }
-    if (m_settings.archivio.isEmpty() || !QFileInfo::exists(text::nativePath(m_settings.archivio))) {
-        m_ui.warning("Posizione archivio impostata non valida");
-        return false;
-    }
-    if (!text::textToDate("01/01/" + anno.trimmed()).isValid() || anno.trimmed().size() != 4) {
-        m_ui.information("Si prega di impostare un anno valido");
-        return false;
-    }
     firebird::Statement consolidated(m_transaction, "SELECT FIRST 1 ANNO FROM ELRESFATT WHERE (ANNO=?)");
     consolidated.bind(0, anno.trimmed());
     if (!consolidated.scalar().isValid()) {
