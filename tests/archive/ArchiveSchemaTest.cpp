@@ -137,8 +137,8 @@ const TableRegistration kSampleTables(99, {&sampleTable});
 
 TEST(ArchiveSchema, RegisteredTablesAreListedByRankAndFoundByName) {
     const std::vector<const TableDefinition*> tables = ArchiveSchema::tables();
-    ASSERT_EQ(tables.size(), 8u);
     const std::vector<const TableDefinition*> acquired = acquiredTables();
+    ASSERT_GT(tables.size(), acquired.size()); // the features' tables and this test's own
     EXPECT_TRUE(std::equal(acquired.begin(), acquired.end(), tables.begin())); // rank 10 before 99
     EXPECT_EQ(tables.back(), &sampleTable());
     EXPECT_EQ(ArchiveSchema::table("PNOTAMOV"), &pnotamovTable());

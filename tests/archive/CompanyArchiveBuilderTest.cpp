@@ -125,7 +125,10 @@ TEST(CompanyArchiveBuilder, StatementsStartWithTheHostTablesAndAnUnknownTableCre
     const QStringList statements = CompanyArchiveBuilder().statements();
     const QStringList host = HostSchema::companyArchive();
     EXPECT_EQ(statements.mid(0, host.size()), host);
-    EXPECT_EQ(statements.size(), host.size() + 7 + 6); // seven tables, six indexes
+    qsizetype tablesAndIndexes = 0;
+    for (const TableDefinition* t : ArchiveSchema::tables())
+        tablesAndIndexes += 1 + t->indexSql().size() + t->generatorSql().size();
+    EXPECT_EQ(statements.size(), host.size() + tablesAndIndexes);
 
     brivalo::testing::TempDir dir;
     CompanyArchiveOptions unknown;

@@ -26,10 +26,10 @@ class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        // The browse windows read their tables as they open.
+        // The browse windows read their tables as they open; the spesometro's consolidation
+        // window creates the index of SPEINFO when an archive lacks it (and says so).
         archive::CompanyArchiveOptions tables;
         tables.hostTables = false;
-        tables.indexes = false;
         archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
     }
     void TearDown() override {

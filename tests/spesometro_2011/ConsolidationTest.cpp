@@ -1,6 +1,8 @@
 // The consolidation of a year on a real archive: which registrations and groups become rows
 // of ELRESFATT and ELESTFATT_BL, with what amounts, and what stops or refuses a run.
 #include "SpesometroFixture.h"
+#include "runs/RunError.h"
+#include "runs/RunGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -389,3 +391,29 @@ TEST_F(Spe2011Consolidation, ChecksBeforeAnything) {
 }
 
 } // namespace
+
+namespace {
+
+// The archive's run lock held by another run.
+class RefusingGuard : public brivalo::runs::RunGuard {
+public:
+    void enter(const QString&) override {
+        throw brivalo::runs::RunError("È in corso l'acquisizione prima nota su questo archivio", "lock");
+    }
+    void leave() noexcept override {}
+};
+
+} // namespace
+
+TEST_F(Spe2011Consolidation, ARunTheGuardRefusesWritesNothing) {
+    f.add({"R1", kMarch, "C1", {}, dec("5000")});
+    RefusingGuard guard;
+    brivalo::acquisition::AcquisitionLog log(QString{});
+    ConsolidamentoSpesometro engine(*f.transaction, f.settings(), f.ui, log, f.memo, f.progress, nullptr,
+                                    &guard);
+    const ConsolidationOutcome outcome = engine.Elabora("2024", "31/12/2024");
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_TRUE(f.ui.texts().last().startsWith("È in corso l'acquisizione prima nota su questo archivio"));
+    EXPECT_TRUE(resident().isEmpty());
+}
