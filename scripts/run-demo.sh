@@ -19,13 +19,17 @@ for extra in "$HERE"/demo/[0-9]*.script; do
   echo "== $(basename "$extra" .script) =="
   "$BUILD/tools/host/brivalo-host" --home "$DEMO/host" --print-folder "$EXPORT" --script "$extra"
 done
-if compgen -G "$DEMO/export/*/*.pdf" > /dev/null; then
+# What the scripts wrote into the export folders: the prints and the telematic files.
+list_files() { # list_files EXTENSION TITLE
+  compgen -G "$DEMO/export/*/*.$1" > /dev/null || return 0
   echo
-  echo "Stampe in PDF:"
-  for pdf in "$DEMO"/export/*/*.pdf; do
-    echo "  $pdf"
+  echo "$2"
+  for file in "$DEMO"/export/*/*."$1"; do
+    echo "  $file"
   done
-fi
+}
+list_files pdf "Stampe in PDF:"
+list_files ecf "File telematici:"
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"

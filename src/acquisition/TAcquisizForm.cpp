@@ -2,6 +2,7 @@
 
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
+#include "forms_common/RunDisplay.h"
 #include "forms_common/TEditData.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
@@ -22,48 +23,9 @@
 
 namespace brivalo::acquisition {
 
-// The panel PanelElab: LabelTab names the run, ProgressDati shows its percentage. An empty
-// status hides it. The window repaints as the percentage changes; the user's input waits.
-class TAcquisizForm::PanelProgress : public ui::ProgressSink {
-public:
-    PanelProgress(QFrame* panel, QLabel* label, QProgressBar* bar)
-        : m_panel(panel), m_label(label), m_bar(bar) {}
-    void setRange(qint64 maximum) override { m_bar->setRange(0, int(maximum)); }
-    void setValue(qint64 value) override {
-        m_bar->setValue(int(value));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void setStatus(const QString& text) override {
-        m_label->setText(text);
-        m_panel->setVisible(!text.isEmpty());
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    QFrame* m_panel;
-    QLabel* m_label;
-    QProgressBar* m_bar;
-};
-
-// The memo MemoAnomalie as the display of the log.
-class TAcquisizForm::MemoLines : public ui::LogSink {
-public:
-    explicit MemoLines(QPlainTextEdit* memo) : m_memo(memo) {}
-    void line(const QString& text) override { m_memo->appendPlainText(text); }
-    void clear() { m_memo->clear(); }
-
-private:
-    QPlainTextEdit* m_memo;
-};
-
 namespace {
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::namedButton;
 
 const char* const kIstruzioni[] = {
     "PRIMA DI PROCEDERE ALL'ACQUISIZIONE:",
@@ -91,8 +53,10 @@ TAcquisizForm::TAcquisizForm(environment::TTabXForm& environment, QWidget* paren
     buildControls();
 
     const AcquisitionParameters parameters = AcquisitionParameters::fromEnvironment(environment);
-    m_memoLines = std::make_unique<MemoLines>(m_memo);
-    m_panelProgress = std::make_unique<PanelProgress>(m_panel, m_labelTab, m_progress);
+    m_memoLines = std::make_unique<forms::MemoLines>(m_memo);
+    // The panel PanelElab: LabelTab names the run, ProgressDati shows its percentage.
+    m_panelProgress =
+        std::make_unique<forms::RunProgressDisplay>(m_labelTab, m_progress, QList<QWidget*>{m_panel});
     m_log = std::make_unique<AcquisitionLog>(parameters.logAcquisizioni, m_memoLines.get(),
                                              [this] { m_memoLines->clear(); });
     m_engine = std::make_unique<AcquisitionEngine>(*m_transaction, parameters, environment.ui(), *m_log,
@@ -113,8 +77,8 @@ void TAcquisizForm::buildControls() {
     auto* istruzioni = new QLabel(lines.join("\n"), groupPrimaNota);
     istruzioni->setObjectName("LabelIstruzioni");
 
-    auto* buttonDataIniziale = button("ButtonDataIniziale", "Data Iniziale", groupPrimaNota);
-    auto* buttonDataFinale = button("ButtonDataFinale", "Data Finale", groupPrimaNota);
+    auto* buttonDataIniziale = namedButton("ButtonDataIniziale", "Data Iniziale", groupPrimaNota);
+    auto* buttonDataFinale = namedButton("ButtonDataFinale", "Data Finale", groupPrimaNota);
     buttonDataIniziale->setFlat(true);
     buttonDataFinale->setFlat(true);
     m_editDataIniziale = new forms::TEditData(groupPrimaNota);
@@ -124,12 +88,14 @@ void TAcquisizForm::buildControls() {
     connect(buttonDataIniziale, &QPushButton::clicked, this, [this] { m_editDataIniziale->setFocus(); });
     connect(buttonDataFinale, &QPushButton::clicked, this, [this] { m_editDataFinale->setFocus(); });
 
-    m_buttonAcquisisci = button("ButtonAcquisisci", "&Acquisisci Tutto", groupPrimaNota);
-    m_buttonAcqPrimaNota = button("ButtonAcqPrimaNota", "Acquisisci &Prima Nota", groupPrimaNota);
-    m_buttonAcqCli = button("ButtonAcqCli", "&Acquisisci &Clienti", groupPrimaNota);
-    m_buttonAcqFor = button("ButtonAcqFor", "&Acquisisci &Fornitori", groupPrimaNota);
-    m_buttonAcqPNotaNoCliFor = button("ButtonAcqPNotaNoCliFor", "Acq. P. Nota No CliFor", groupPrimaNota);
-    auto* buttonImportCliVantrel = button("ButtonImportCliVantrel", "Import Cli. Vantrel", groupPrimaNota);
+    m_buttonAcquisisci = namedButton("ButtonAcquisisci", "&Acquisisci Tutto", groupPrimaNota);
+    m_buttonAcqPrimaNota = namedButton("ButtonAcqPrimaNota", "Acquisisci &Prima Nota", groupPrimaNota);
+    m_buttonAcqCli = namedButton("ButtonAcqCli", "&Acquisisci &Clienti", groupPrimaNota);
+    m_buttonAcqFor = namedButton("ButtonAcqFor", "&Acquisisci &Fornitori", groupPrimaNota);
+    m_buttonAcqPNotaNoCliFor =
+        namedButton("ButtonAcqPNotaNoCliFor", "Acq. P. Nota No CliFor", groupPrimaNota);
+    auto* buttonImportCliVantrel =
+        namedButton("ButtonImportCliVantrel", "Import Cli. Vantrel", groupPrimaNota);
     m_checkEsteri = new QCheckBox("Esponi esteri nel log", groupPrimaNota);
     m_checkEsteri->setObjectName("CheckEsteri");
     m_checkForza = new QCheckBox("Forza acquisizione record con CF o PI ritenuti non validi", groupPrimaNota);
@@ -156,12 +122,12 @@ void TAcquisizForm::buildControls() {
 
     auto* groupCodiciIva = new QGroupBox("Codici IVA", m_controls);
     groupCodiciIva->setObjectName("GroupBoxCodiciIva");
-    auto* buttonAcqCodIva = button("ButtonAcqCodIva", "Ac&quisisci", groupCodiciIva);
+    auto* buttonAcqCodIva = namedButton("ButtonAcqCodIva", "Ac&quisisci", groupCodiciIva);
     auto* codiciIva = new QHBoxLayout(groupCodiciIva);
     codiciIva->addWidget(buttonAcqCodIva);
     codiciIva->addStretch();
 
-    auto* buttonChiudi = button("ButtonChiudi", "Ch&iudi", m_controls);
+    auto* buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", m_controls);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(groupCodiciIva, 1);
     bottom->addWidget(buttonChiudi, 0, Qt::AlignBottom);

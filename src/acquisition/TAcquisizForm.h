@@ -30,8 +30,10 @@ namespace brivalo::firebird {
 class Transaction;
 }
 namespace brivalo::forms {
+class MemoLines;
+class RunProgressDisplay;
 class TEditData;
-}
+} // namespace brivalo::forms
 
 namespace brivalo::acquisition {
 
@@ -60,9 +62,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class PanelProgress;
-    class MemoLines;
-
     void buildControls();
     void openWindow();
     CounterpartOptions options() const;
@@ -88,8 +87,8 @@ private:
     QWidget* m_controls = nullptr;
     bool m_running = false;
 
-    std::unique_ptr<MemoLines> m_memoLines;
-    std::unique_ptr<PanelProgress> m_panelProgress;
+    std::unique_ptr<forms::MemoLines> m_memoLines;
+    std::unique_ptr<forms::RunProgressDisplay> m_panelProgress;
     std::unique_ptr<AcquisitionLog> m_log;
     std::unique_ptr<AcquisitionEngine> m_engine;
 };

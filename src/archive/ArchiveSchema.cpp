@@ -22,7 +22,26 @@ std::vector<Registered>& registry() {
     return tables;
 }
 
+std::vector<std::pair<QString, ColumnDefinition>>& addedColumnRegistry() {
+    static std::vector<std::pair<QString, ColumnDefinition>> columns;
+    return columns;
+}
+
 } // namespace
+
+ColumnRegistration::ColumnRegistration(const QString& table,
+                                       std::initializer_list<ColumnDefinition> columns) {
+    for (const ColumnDefinition& column : columns)
+        addedColumnRegistry().emplace_back(table, column);
+}
+
+std::vector<ColumnDefinition> ArchiveSchema::addedColumns(const QString& table) {
+    std::vector<ColumnDefinition> columns;
+    for (const auto& [name, column] : addedColumnRegistry())
+        if (name == table)
+            columns.push_back(column);
+    return columns;
+}
 
 TableRegistration::TableRegistration(int rank, std::initializer_list<TableDefinitionSource> tables) {
     std::vector<Registered>& all = registry();
@@ -55,6 +74,9 @@ const ColumnDefinition* TableDefinition::column(const QString& columnName) const
     for (const ColumnDefinition& c : extraColumns)
         if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
             return &c;
+    for (const auto& [table, c] : addedColumnRegistry())
+        if (table == name && c.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return &c;
     return nullptr;
 }
 
@@ -76,6 +98,8 @@ QString TableDefinition::createSql(const CreateOptions& options) const {
     };
     std::for_each(columns.begin(), columns.end(), define);
     std::for_each(extraColumns.begin(), extraColumns.end(), define);
+    const std::vector<ColumnDefinition> added = ArchiveSchema::addedColumns(name);
+    std::for_each(added.begin(), added.end(), define);
     if (options.primaryKey && !keyColumns.isEmpty())
         defs << "PRIMARY KEY (" + keyColumns.join(",") + ")";
     return "CREATE TABLE " + name + " (" + defs.join(", ") + ")";

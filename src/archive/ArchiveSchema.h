@@ -51,7 +51,8 @@ struct TableDefinition {
     QString sourceFile;
     /// The columns the library writes, in the order of its INSERT.
     std::vector<ColumnDefinition> columns;
-    /// Further columns of the table that other functions fill (not in the INSERT).
+    /// Further columns of the table that other functions fill (not in the INSERT); columns
+    /// other features register for it (ColumnRegistration) come after them.
     std::vector<ColumnDefinition> extraColumns = {};
     /// True for the tables written with a positional INSERT (no column list).
     bool positional = false;
@@ -86,12 +87,22 @@ public:
     TableRegistration(int rank, std::initializer_list<TableDefinitionSource> tables);
 };
 
+/// Registers columns a feature keeps in a table described by another feature (the 2017
+/// nature of a VAT code in CODIVA): one static object in the feature's table file. A new
+/// archive creates them with the table, after its own columns.
+class ColumnRegistration {
+public:
+    ColumnRegistration(const QString& table, std::initializer_list<ColumnDefinition> columns);
+};
+
 class ArchiveSchema {
 public:
     /// Every registered table: by rank, then in registration order.
     static std::vector<const TableDefinition*> tables();
     /// The registered table of this name (upper case as stored), or null.
     static const TableDefinition* table(const QString& name);
+    /// The columns other features registered for a table (ColumnRegistration), in order.
+    static std::vector<ColumnDefinition> addedColumns(const QString& table);
 };
 
 /// The stored value of a source value (a Paradox field value or host text), following the

@@ -1,5 +1,10 @@
 #include "customer_supplier_list/CustomerSupplierListWindows.h"
 
+#include "customer_supplier_list/EcfLayouts.h"
+#include "customer_supplier_list/ListParameters.h"
+#include "customer_supplier_list/TElCliForForm.h"
+#include "customer_supplier_list/TExpStForm.h"
+
 namespace brivalo::customer_supplier_list {
 
 using environment::archivioParameter;
@@ -11,37 +16,39 @@ std::vector<environment::DerivedEntry> listExportEntries() {
 }
 
 std::vector<environment::CompanySetting> listExportSettings() {
-    return environment::textSettings(
-        "TBX", {"PercorsoFileECF", "SOGGDITTACF", "SOGGDITTAPI", "SOGGDITTADENOMINAZIONE",
-                "SOGGDITTACOMUNESEDE", "SOGGDITTAPROVINCIASEDE", "SOGGDITTACOGNOME", "SOGGDITTANOME",
-                "SOGGDITTASESSO", "SOGGDITTADATANASCITA", "SOGGDITTACOMUNESTATONASCITA",
-                "SOGGDITTAPROVINCIANASCITA", "INTERMEDIARIOCF", "INTERMEDIARIOISCRCAF",
-                "INTERMEDIARIODATAIMPEGNO", "INTERMEDIARIOIMPEGNOPRES", "OBBLIGATOCF"});
+    return environment::textSettings("TBX", QStringList{"PercorsoFileECF"} + ecf::declarantKeys() +
+                                                QStringList{"INTERMEDIARIOIMPEGNOPRES"});
 }
 
 const WindowDescription& consolidamentoElenchiWindow() {
-    static const WindowDescription d{
-        .exportName = "ShowElCFFormX",
-        .className = "TElCliForForm",
-        .caption = "Consolidamento elenchi clienti fornitori - Ditta:",
-        .menuText = "Consolidamento elenchi clienti fornitori",
-        .windowCode = 5,
-        .hostParameters = {archivioParameter(), binDirParameter()},
-        .derivedEntries = {{"AUX", "Anno", ""}, {"QND", "LogConsolidamenti", "Log\\Consolidamenti.txt"}},
-        .companySettings = environment::textSettings("QND", {"RiconoscimentoCli", "SiglaCli", "CAUSALE1",
-                                                             "CAUSALE2", "RiconoscimentoFor", "SiglaFor"})};
+    static const WindowDescription d = [] {
+        const auto& bindings = ListParameters::bindings();
+        WindowDescription w{.exportName = "ShowElCFFormX",
+                            .className = "TElCliForForm",
+                            .caption = TElCliForForm::kDesignCaption,
+                            .menuText = "Consolidamento elenchi clienti fornitori",
+                            .windowCode = 5,
+                            .hostParameters = bindings.hostParameters(),
+                            .derivedEntries = {{"AUX", "Anno", ""}},
+                            .companySettings = bindings.companySettings(),
+                            .factory = &forms::makeForm<TElCliForForm>};
+        for (const environment::DerivedEntry& entry : bindings.derivedEntries())
+            w.derivedEntries.push_back(entry);
+        return w;
+    }();
     return d;
 }
 
 const WindowDescription& esportazioneElenchiWindow() {
     static const WindowDescription d{.exportName = "ShowExpStFormX",
                                      .className = "TExpStForm",
-                                     .caption = "Esportazione file e stampa elenchi - Ditta:",
+                                     .caption = TExpStForm::kDesignCaption,
                                      .menuText = "Esportazione file e stampa elenchi clienti fornitori",
                                      .windowCode = 9,
                                      .hostParameters = {archivioParameter(), binDirParameter()},
                                      .derivedEntries = listExportEntries(),
-                                     .companySettings = listExportSettings()};
+                                     .companySettings = listExportSettings(),
+                                     .factory = &forms::makeForm<TExpStForm>};
     return d;
 }
 

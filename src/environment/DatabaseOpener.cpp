@@ -157,7 +157,7 @@ DatabaseOpener::ShareTranslation DatabaseOpener::translateShare(const QString& f
                                                                 const QString& serverPath) {
     ShareTranslation t;
     QString rest = folder.mid(2);
-    int slash = rest.indexOf('\\');
+    qsizetype slash = rest.indexOf('\\');
     const QString server = slash < 0 ? rest : rest.left(slash);
     rest = slash < 0 ? QString() : rest.mid(slash + 1);
     slash = rest.indexOf('\\');
@@ -165,7 +165,7 @@ DatabaseOpener::ShareTranslation DatabaseOpener::translateShare(const QString& f
 
     if (share.size() == 1) {
         // A drive shared under its own letter: the rest of the path is the path on that drive.
-        int first = rest.indexOf('\\');
+        qsizetype first = rest.indexOf('\\');
         QString path = first < 0 ? rest + ":" : rest.left(first) + ":" + rest.mid(first);
         t.connectionFolder = server + ":" + path;
         return t;

@@ -18,7 +18,14 @@ enum class ExportField {
     NomeFileCfCliFor,
     NomeFileCfFat,
     NomeFileCfFatRiep,
-    MailDestinazione
+    MailDestinazione,
+    Anno,
+    Periodo,
+    TipoAttivitaContribuente,
+    CFDichiarante,
+    CodiceCarica,
+    TipoAttivitaDichiarante,
+    CFIncaricato
 };
 
 struct CheckFailure {

@@ -2,6 +2,7 @@
 
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
+#include "spesometro_2017/DialogParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,51 +47,31 @@ TImpoMailSpe2017Form::TImpoMailSpe2017Form(QWidget* parent, environment::TTabXFo
     m_testoMail->setObjectName("MemoTestoMail");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(labelButton("ButtonDescrAccount", "Descr. account", m_descrAccount), 0, 0);
+    grid->addWidget(labelButton(this, "ButtonDescrAccount", "Descr. account", m_descrAccount), 0, 0);
     grid->addWidget(m_descrAccount, 0, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonIndirizzo", "Indirizzo posta", m_indirizzo), 1, 0);
+    grid->addWidget(labelButton(this, "ButtonIndirizzo", "Indirizzo posta", m_indirizzo), 1, 0);
     grid->addWidget(m_indirizzo, 1, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonNomeAccount", "Nome account", m_nomeAccount), 2, 0);
+    grid->addWidget(labelButton(this, "ButtonNomeAccount", "Nome account", m_nomeAccount), 2, 0);
     grid->addWidget(m_nomeAccount, 2, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonPassword", "Password", m_password), 3, 0);
+    grid->addWidget(labelButton(this, "ButtonPassword", "Password", m_password), 3, 0);
     grid->addWidget(m_password, 3, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonSmtp", "SMTP", m_smtp), 4, 0);
+    grid->addWidget(labelButton(this, "ButtonSmtp", "SMTP", m_smtp), 4, 0);
     grid->addWidget(m_smtp, 4, 1);
-    grid->addWidget(labelButton("ButtonPorta", "Porta", m_portaSmtp), 4, 2);
+    grid->addWidget(labelButton(this, "ButtonPorta", "Porta", m_portaSmtp), 4, 2);
     grid->addWidget(m_portaSmtp, 4, 3);
     grid->addWidget(m_connessioneCifrata, 5, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonOggetto", "Oggetto di default", m_oggettoMail), 6, 0);
+    grid->addWidget(labelButton(this, "ButtonOggetto", "Oggetto di default", m_oggettoMail), 6, 0);
     grid->addWidget(m_oggettoMail, 6, 1, 1, 3);
-    grid->addWidget(labelButton("ButtonTesto", "Testo di default", m_testoMail), 7, 0, Qt::AlignTop);
+    grid->addWidget(labelButton(this, "ButtonTesto", "Testo di default", m_testoMail), 7, 0, Qt::AlignTop);
     grid->addWidget(m_testoMail, 7, 1, 1, 3);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* ok = new QPushButton("Ok", this);
-    ok->setObjectName("ButtonOk");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("ButtonCancel");
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 8, 0, 1, 4);
-    connect(ok, &QPushButton::clicked, this, &TImpoMailSpe2017Form::ButtonOkClick);
-    connect(cancel, &QPushButton::clicked, this, &TImpoMailSpe2017Form::ButtonCancelClick);
+    grid->addLayout(okCancelRow(
+                        this, [this] { ButtonOkClick(); }, [this] { ButtonCancelClick(); }),
+                    8, 0, 1, 4);
 
     CaricaParametri();
-}
-
-QPushButton* TImpoMailSpe2017Form::labelButton(const QString& name, const QString& caption, QWidget* box) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setStyleSheet("text-align: left");
-    connect(button, &QPushButton::clicked, box, [box] { box->setFocus(); });
-    return button;
 }
 
 void TImpoMailSpe2017Form::CaricaParametri() {

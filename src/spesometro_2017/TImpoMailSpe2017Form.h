@@ -35,8 +35,6 @@ public:
     void ButtonCancelClick();
 
 private:
-    QPushButton* labelButton(const QString& name, const QString& caption, QWidget* box);
-
     environment::TTabXForm& m_environment;
     MailSettingsStore m_store;
     QLineEdit* m_descrAccount;

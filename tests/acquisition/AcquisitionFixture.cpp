@@ -4,6 +4,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
+#include "support/DatabaseRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,18 +106,7 @@ AcquisitionEngine& AcquisitionFixture::engine(runs::CommitPolicy policy) {
 }
 
 QStringList AcquisitionFixture::rows(const QString& sql) {
-    firebird::Transaction tr(database);
-    firebird::Statement query(tr, sql);
-    query.execute();
-    QStringList result;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.columnCount(); ++i)
-            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
-        result << columns.join("|");
-    }
-    query.closeCursor();
-    return result;
+    return brivalo::testing::queryRows(database, sql);
 }
 
 QString AcquisitionFixture::scalar(const QString& sql) {
@@ -125,9 +115,7 @@ QString AcquisitionFixture::scalar(const QString& sql) {
 }
 
 void AcquisitionFixture::execute(const QString& sql) {
-    firebird::Transaction tr(database);
-    database.executeImmediate(tr, sql);
-    tr.commit();
+    brivalo::testing::executeCommitted(database, sql);
 }
 
 QByteArray AcquisitionFixture::logBytes() const {

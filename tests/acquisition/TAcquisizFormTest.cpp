@@ -6,6 +6,7 @@
 #include "entry/Launcher.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
+#include "support/LaunchedWindowTest.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -24,48 +25,10 @@ using brivalo::testing::HostFixture;
 
 namespace {
 
-class AcquisizFormTest : public ::testing::Test {
+class AcquisizFormTest : public brivalo::testing::LaunchedWindowTest {
 protected:
-    void SetUp() override {
-        qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        archive::CompanyArchiveOptions tables;
-        tables.hostTables = false;
-        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qApp->setProperty("brivalo.hostFolder", QVariant());
-    }
-
     QString working() const { return fixture.dir().path() + "/lavoro"; }
-
-    // Opens the window with a scripted interface: every question is answered Yes (the
-    // default button of each), every message is recorded.
-    QWidget* open() {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        auto answers = std::make_unique<ui::ScriptedUserInterface>();
-        m_answers = answers.get();
-        EXPECT_EQ(
-            entry::launch("ShowAcquisizFormX", HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
-            0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    /// The messages and questions of the open window, in order.
-    QStringList messages() const { return m_answers ? m_answers->texts() : QStringList(); }
-
-    template <typename T> static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
-    HostFixture fixture;
-    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
+    QWidget* open() { return LaunchedWindowTest::open("ShowAcquisizFormX"); }
 };
 
 } // namespace

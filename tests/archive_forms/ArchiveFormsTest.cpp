@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{&TPNotaForm::kSpec, [](auto& e) { return new TPNotaForm(e); }},
                       FamilyCase{&TPContiForm::kSpec, [](auto& e) { return new TPContiForm(e); }},
                       FamilyCase{&TCauForm::kSpec, [](auto& e) { return new TCauForm(e); }}),
-    [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.spec->className); });
+    [](const ::testing::TestParamInfo<FamilyCase>& caseInfo) {
+        return std::string(caseInfo.param.spec->className);
+    });
 
 TEST_F(ArchiveFormsTest, CustomerWindowInReturnModeGivesTheChosenVatNumberAndLeavesTheEnvironment) {
     whenShown([](ArchiveBrowseForm& form) {

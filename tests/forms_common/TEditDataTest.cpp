@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"00", "00", 0, 2},                  //
                       TypingCase{"0513", "05/13", 3, 2}, // no such month: from the fourth character
                       TypingCase{"0500", "05/00", 3, 2}),
-    [](const ::testing::TestParamInfo<TypingCase>& info) {
-        return "Keys_" + QString(info.param.keys).replace('/', '_').toStdString();
+    [](const ::testing::TestParamInfo<TypingCase>& caseInfo) {
+        return "Keys_" + QString(caseInfo.param.keys).replace('/', '_').toStdString();
     });
 
 TEST(TEditData, EditingKeysLeaveTheTextAlone) {

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {"Edit1", "Button1", "Edit3", "Button3", "ComboBox2", "Label2"}},
         LayoutCase{"OtherSituationOnly", "INPUTEDIT_OK=Edit1;", 282, 15, 110, false, false, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TKivInXFormTest, OkWritesEachKindOfFieldIntoTheStore) {
     auto d = dialog("InputEdit_Inizio=Edit1,ComboBox2,BOk,BCancel;", {"Anno", "NuovaVoce"});
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Years, YearCheck,
                                            YearCase{"Letters", "20x5", {TKivInXForm::kInvalidYear}, false},
                                            YearCase{"Blank", "2 25", {TKivInXForm::kInvalidYear}, false},
                                            YearCase{"TwoDigits", "99", {}, true}),
-                         [](const ::testing::TestParamInfo<YearCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<YearCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
                          });
 
 TEST_F(TKivInXFormTest, CancelLeavesTheStoreUnchanged) {

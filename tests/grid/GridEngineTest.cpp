@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         MetacharacterCase{"CaseSensitive", SearchKind::StartsWith, false, "ROSSI", {}},
         MetacharacterCase{"UpperFindsLowerCase", SearchKind::StartsWith, true, "ROSSI", {"C07"}},
         MetacharacterCase{"GreaterOrEqual", SearchKind::GreaterOrEqual, true, "qz", {"C02", "C07"}}),
-    [](const ::testing::TestParamInfo<MetacharacterCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MetacharacterCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(GridEngineTest, EscapeInTheSearchDialogDropsTheSearchAndEmptyTextShowsEverything) {
     QueryGrid grid(archive, ui);

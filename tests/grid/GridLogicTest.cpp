@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "12,5",
                                     "WHERE(CAST(CLIENTI.RAGSOC AS VARCHAR(40)) LIKE ? ESCAPE '\\')",
                                     {"%12.5%"}}),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConditionCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(SearchConditions, DatesNumbersAndEmptyTexts) {
     SearchRequest request;

@@ -95,8 +95,8 @@ public:
                                   const print::PrintParameters&) override {
         return {};
     }
-    print::PrintResult printParameterBlock(int user, const QString& text) override {
-        this->user = user;
+    print::PrintResult printParameterBlock(int userNumber, const QString& text) override {
+        this->user = userNumber;
         block = print::ParameterBlock::parse(text);
         if (block) {
             QFile file(text::nativePath(block->reportPath));
@@ -150,8 +150,8 @@ protected:
         grid->setPrintLibraryFactory([capture] {
             struct Forward : CapturingPrintLibrary {
                 std::shared_ptr<CapturingPrintLibrary> to;
-                print::PrintResult printParameterBlock(int user, const QString& block) override {
-                    return to->printParameterBlock(user, block);
+                print::PrintResult printParameterBlock(int userNumber, const QString& text) override {
+                    return to->printParameterBlock(userNumber, text);
                 }
             };
             auto forward = std::make_unique<Forward>();

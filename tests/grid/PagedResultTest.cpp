@@ -115,7 +115,7 @@ TEST_P(PagedResultTest, TheCountAndTheLastPageComeWithoutReadingTheRowsBetween) 
 
 INSTANTIATE_TEST_SUITE_P(Cursors, PagedResultTest,
                          ::testing::Values(PagedResult::Access::ByPosition, PagedResult::Access::InOrderOnly),
-                         [](const ::testing::TestParamInfo<PagedResult::Access>& info) {
-                             return info.param == PagedResult::Access::ByPosition ? "Scrollable"
-                                                                                  : "ForwardOnly";
+                         [](const ::testing::TestParamInfo<PagedResult::Access>& caseInfo) {
+                             return caseInfo.param == PagedResult::Access::ByPosition ? "Scrollable"
+                                                                                      : "ForwardOnly";
                          });

@@ -3,6 +3,7 @@
 #include "CompanyBooks.h"
 #include "ItalianCodes.h"
 #include "SourceTables.h"
+#include "Spesometro2017Demo.h"
 #include "SpesometroYear.h"
 
 #include "archive/CompanyArchiveBuilder.h"
@@ -87,7 +88,8 @@ void createUserDatabase(const QString& path, const QString& hostFolder,
     tr.commit();
 }
 
-void createArchive(const QString& path, const DemoCompany& company, const QString& agendaPath) {
+void createArchive(const QString& path, const DemoCompany& company, const QString& agendaPath,
+                   const QString& exportFolder) {
     // Empty archive tables as the host leaves them (the exchange rate still a float, which
     // the acquisition window upgrades).
     archive::CompanyArchiveOptions options;
@@ -146,7 +148,7 @@ void createArchive(const QString& path, const DemoCompany& company, const QStrin
                                   "NessunaSoglia",
                                   "0",
                                   "PercorsoFileECF",
-                                  text::hostPath(QFileInfo(path).absolutePath()) + "\\",
+                                  hostForm(exportFolder),
                                   "ArchivioVantrel",
                                   text::hostPath(agendaPath)};
     Transaction tr(db);
@@ -254,15 +256,23 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
             summary.registrations += c.registrations;
             const QString archive = root + "/archivi/" + c.identity.code + "/archivio.fdb";
             QDir().mkpath(QFileInfo(archive).absolutePath());
-            createArchive(archive, c, agendaPath);
+            // The telematic files of the company go to export/<company>/.
+            const QString exportFolder = root + "/export/" + c.identity.code;
+            QDir().mkpath(exportFolder);
+            createArchive(archive, c, agendaPath, exportFolder);
             // The second company also keeps a year of the 2011-2012 communication.
             if (i == 1)
-                addSpesometroYear(archive, root + "/export/" + c.identity.code);
+                addSpesometroYear(archive, exportFolder);
             summary.archives << archive;
             summary.workingFolders << working;
         }
         say("Agenda");
         createAgenda(agendaPath, allBooks);
+        say("Spesometro 2017");
+        QStringList codes;
+        for (const DemoCompany& c : companies)
+            codes << c.identity.code;
+        prepareSpesometro2017({root, codes, summary.archives, summary.workingFolders, &allBooks, agendaPath});
     } catch (const firebird::Error& e) {
         throw std::runtime_error(
             ("Errore del database durante la creazione della demo: " + e.technical()).toStdString());

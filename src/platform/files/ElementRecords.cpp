@@ -2,6 +2,8 @@
 
 #include "platform/files/FileError.h"
 
+#include <QStringBuilder>
+
 namespace brivalo::files {
 
 ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
@@ -14,6 +16,7 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_codeWidth = area->value.elementCodeWidth();
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
+    m_pending.reserve(m_slots);
 }
 
 void ElementRecords::add(const ElementField& element, const QVariant& value) {
@@ -23,18 +26,19 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
                                            .arg(element.code)
                                            .arg(element.code.size())
                                            .arg(m_codeWidth));
-    const QString name = element.code + " " + element.value.displayName();
     const Fitted fitted = element.value.fit(value, m_valueWidth);
-    if (!fitted.invalid.isEmpty())
-        throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, fitted.text,
-                                      fitted.invalid);
-    if (fitted.tooWide)
+    if (!fitted.invalid.isEmpty() || fitted.tooWide) {
+        const QString name = element.code + " " + element.value.displayName();
+        if (!fitted.invalid.isEmpty())
+            throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, fitted.text,
+                                          fitted.invalid);
         throw FileError::valueDoesNotFit(m_writer.fileName(), m_layout.name(), name,
                                          m_layout.elementArea()->position +
                                              int(m_pending.size()) * (m_codeWidth + m_valueWidth) +
                                              m_codeWidth,
                                          m_valueWidth, fitted.text);
-    m_pending.append(element.code + fitted.text);
+    }
+    m_pending.append(element.code % fitted.text); // one allocation of the element's size
     ++m_elements;
     if (m_pending.size() == m_slots)
         endRecord();

@@ -163,19 +163,18 @@ FieldValue FieldValue::withElementShape(int codeWidth, int valueWidth) const {
 Fitted FieldValue::fit(const QVariant& value, int width) const {
     const QChar pad = padCharacter(m_padding);
     auto justified = [&](const QString& s) {
-        const QString blanks(width - s.size(), ' ');
-        QString out = m_justification == Justification::Left ? s + blanks : blanks + s;
+        QString out =
+            m_justification == Justification::Left ? s.leftJustified(width) : s.rightJustified(width);
         if (m_padding == Padding::Zeros)
             out.replace(' ', '0');
         return out;
     };
     auto signedNumber = [&](qint64 n) -> Fitted {
-        const QString digits = QString::number(n < 0 ? -quint64(n) : quint64(n));
-        const QString text = (n < 0 ? "-" : "") + digits;
+        const QString text = QString::number(n);
         if (text.size() > width)
             return {text, true, {}};
         if (n < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right)
-            return {"-" + QString(width - text.size(), '0') + digits, false, {}};
+            return {"-" + text.mid(1).rightJustified(width - 1, '0'), false, {}};
         return {justified(text), false, {}};
     };
 

@@ -2,9 +2,23 @@
 
 #include "platform/text/Cp1252.h"
 
+#include <algorithm>
+
 namespace brivalo::files {
 
+namespace {
+
+/// Characters the code page holds at the same value as Unicode (ASCII and Latin-1): nearly
+/// every character of a file, answered without looking further.
+bool isLatin1Part(QChar c) {
+    return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+}
+
+} // namespace
+
 QChar foldToCp1252(QChar c) {
+    if (isLatin1Part(c))
+        return c;
     if (c.isSurrogate())
         return QChar('?');
     if (text::fitsCp1252(QString(c)))
@@ -19,6 +33,8 @@ QChar foldToCp1252(QChar c) {
 }
 
 QString foldToCp1252(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), isLatin1Part))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -31,6 +47,9 @@ QString foldToCp1252(const QString& text) {
 }
 
 QByteArray toFileBytes(const QString& text) {
+    // The Latin-1 part of the code page has the same byte as its Unicode value.
+    if (std::all_of(text.begin(), text.end(), isLatin1Part))
+        return text.toLatin1();
     return text::toCp1252(foldToCp1252(text));
 }
 

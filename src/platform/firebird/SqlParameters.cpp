@@ -33,12 +33,12 @@ PositionalSql toPositional(const QString& sql) {
             out.sql += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            int j = sql.indexOf('\n', i);
+            int j = int(sql.indexOf('\n', i));
             j = j < 0 ? n - 1 : j;
             out.sql += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            int j = sql.indexOf("*/", i + 2);
+            int j = int(sql.indexOf("*/", i + 2));
             j = j < 0 ? n - 1 : j + 1;
             out.sql += sql.mid(i, j - i + 1);
             i = j;

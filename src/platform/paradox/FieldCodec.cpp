@@ -55,7 +55,7 @@ bool encodeBcd(char* p, const QString& text, int decimals) {
     const bool negative = s.startsWith('-');
     if (negative || s.startsWith('+'))
         s.remove(0, 1);
-    const int point = s.indexOf('.');
+    const qsizetype point = s.indexOf('.');
     QString integral = point < 0 ? s : s.left(point);
     QString fraction = point < 0 ? QString() : s.mid(point + 1);
     if (integral.isEmpty() && fraction.isEmpty())

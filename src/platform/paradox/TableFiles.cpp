@@ -12,7 +12,7 @@ TableFiles::TableFiles(const QString& folder, const QString& fileName)
     if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') || fileName.contains(':') ||
         fileName.startsWith('.'))
         throw ParadoxError::invalidRequest(fileName, QString("Nome di tabella non valido: %1").arg(fileName));
-    const int dot = fileName.lastIndexOf('.');
+    const qsizetype dot = fileName.lastIndexOf('.');
     if (dot < 0)
         m_fileName += ".DB";
     else if (fileName.mid(dot).compare(".DB", Qt::CaseInsensitive) != 0)

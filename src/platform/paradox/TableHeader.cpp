@@ -37,7 +37,7 @@ int tableNameLength(int version) {
 
 // Reads a zero-terminated string at `pos`; false when it runs past the header.
 bool readString(const QByteArray& b, int& pos, QString& out) {
-    const int end = b.indexOf('\0', pos);
+    const int end = int(b.indexOf('\0', pos));
     if (end < 0)
         return false;
     codec::decodeCp1252(b.constData() + pos, end - pos, out);

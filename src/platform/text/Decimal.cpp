@@ -29,9 +29,9 @@ std::optional<Decimal> Decimal::parse(const QString& input) {
         ++i;
     }
     // The last ',' or '.' is the decimal mark when it is a comma, or a point with no comma.
-    const int lastComma = text.lastIndexOf(',');
-    const int lastPoint = text.lastIndexOf('.');
-    int mark = -1;
+    const qsizetype lastComma = text.lastIndexOf(',');
+    const qsizetype lastPoint = text.lastIndexOf('.');
+    qsizetype mark = -1;
     QChar groupChar;
     if (lastComma >= 0) {
         mark = lastComma;
@@ -147,11 +147,13 @@ Decimal operator-(const Decimal& a, const Decimal& b) {
 }
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
-    __int128 product = __int128(a.m_mantissa) * b.m_mantissa;
+    // 128-bit intermediate (a compiler extension) so the product of two mantissas cannot overflow.
+    __extension__ using Wide = __int128;
+    Wide product = Wide(a.m_mantissa) * b.m_mantissa;
     int scale = a.m_scale + b.m_scale;
     // Keep at most kMaxScale decimals, rounding halves away from zero.
     while (scale > kMaxScale) {
-        __int128 q = product / 10, r = product % 10;
+        Wide q = product / 10, r = product % 10;
         if (r >= 5)
             ++q;
         else if (r <= -5)

@@ -78,10 +78,10 @@ QString formatAmount(const Decimal& value, int decimals) {
         sign = "-";
         plain.remove(0, 1);
     }
-    int point = plain.indexOf('.');
+    qsizetype point = plain.indexOf('.');
     QString whole = point < 0 ? plain : plain.left(point);
     QString fraction = point < 0 ? QString() : plain.mid(point + 1);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, g_settings.thousandSeparator);
     return sign + whole + (fraction.isEmpty() ? QString() : g_settings.decimalSeparator + fraction);
 }

@@ -213,12 +213,12 @@ TEST(ParadoxIndex, StaleIndexFilesNeverChangeTheRows) {
     }
     ParadoxTable table = ParadoxTable::open(dir.path(), "PNOTA.DB");
     QList<int> allKeys = keysOf(all);
-    for (int low = -10; low < 5000; low += 97) {
+    for (int from = -10; from < 5000; from += 97) {
         QList<int> expected;
         for (int k : allKeys)
-            if (k >= low && k <= low + 150)
+            if (k >= from && k <= from + 150)
                 expected.append(k);
-        EXPECT_EQ(keysOf(table.primaryRange({low}, {low + 150})), expected) << low;
+        EXPECT_EQ(keysOf(table.primaryRange({from}, {from + 150})), expected) << from;
     }
     EXPECT_EQ(keysOf(table.secondaryRange("DataRegistrazione", low, high)), expectedByDate(all, low, high));
     EXPECT_EQ(table.lastAccessPath(), Path::Scan);

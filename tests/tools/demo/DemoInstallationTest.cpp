@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace brivalo;
@@ -67,6 +68,15 @@ TEST(DemoInstallation, HostFolderArchivesAndSourceTablesFitTogether) {
     EXPECT_EQ(HostFixture::queryText(summary.archives[0], "SELECT TESTO FROM TABX WHERE NOME='SiglaCli'"),
               "IT");
     EXPECT_EQ(HostFixture::queryText(summary.archives[0], "SELECT COUNT(*) FROM PNOTA"), "0");
+    // The telematic files go to export/<company>/; the VAT codes are classified for the lists.
+    EXPECT_TRUE(
+        HostFixture::queryText(summary.archives[0], "SELECT TESTO FROM TABX WHERE NOME='PercorsoFileECF'")
+            .endsWith("\\export\\D001\\"));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/demo/export/D001").isDir());
+    EXPECT_NE(HostFixture::queryText(summary.archives[0], "SELECT COUNT(*) FROM CODIVA"), "0");
+    EXPECT_EQ(HostFixture::queryText(summary.archives[0],
+                                     "SELECT COUNT(*) FROM CODIVA WHERE CLASSIFICAZIONE IS NULL"),
+              "0");
 
     // Every source field the acquisitions read is in its Paradox table.
     for (const archive::TableDefinition* t : archive::acquiredTables()) {

@@ -314,7 +314,7 @@ const FailingScript failingScripts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, HostScriptFailureTest, ::testing::ValuesIn(failingScripts),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.title); });
 
 TEST_F(HostScriptTest, ASyntaxErrorRunsNothing) {
     const HostRun result = runScript("open ShowFixtureFormX\nfrobnicate x\n");

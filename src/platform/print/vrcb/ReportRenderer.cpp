@@ -36,7 +36,7 @@ struct TextLines {
     QStringList lines;
     double lineHeight = 0;
     double ascent = 0;
-    double height() const { return lines.size() * lineHeight; }
+    double height() const { return double(lines.size()) * lineHeight; }
 };
 
 TextLines layoutText(const QString& text, const QFont& font, QPaintDevice* device, double width, bool wrap) {

@@ -1,0 +1,100 @@
+#include "customer_supplier_list/EcfFile.h"
+
+#include "archive/tables/ListTables.h"
+#include "customer_supplier_list/EcfLayouts.h"
+#include "platform/files/ElementRecords.h"
+#include "platform/files/FixedWidthWriter.h"
+#include "platform/files/OutputFile.h"
+#include "platform/firebird/Statement.h"
+
+namespace brivalo::customer_supplier_list {
+
+namespace {
+
+std::vector<QVariantList> readRows(firebird::Transaction& transaction, const QString& year,
+                                   const QString& type) {
+    const QStringList& columns = EcfContent::elementColumns();
+    firebird::Statement query(transaction, "SELECT " + columns.join(", ") + " FROM ELCLIFOR\n" +
+                                               "WHERE (ANNO=:ANNO) AND (TIPO=:TIPO) ORDER BY PROGRESSIVO");
+    query.bind("ANNO", year);
+    query.bind("TIPO", type);
+    query.execute();
+    std::vector<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << query.value(i);
+        rows.push_back(std::move(row));
+    }
+    query.closeCursor();
+    return rows;
+}
+
+/// The element records of one type; nothing when its rows give no element.
+void writeElements(files::FixedWidthWriter& writer, const QString& recordType,
+                   const std::vector<files::ElementField>& table, const std::vector<QVariantList>& rows) {
+    files::ElementRecords records(writer, ecf::detail(recordType));
+    for (const QVariantList& row : rows)
+        for (size_t i = 0; i < table.size() && qsizetype(i) < row.size(); ++i)
+            if (ecf::includesElement(table[i], row[qsizetype(i)]))
+                records.add(table[i], row[qsizetype(i)]);
+    records.endRecord();
+}
+
+} // namespace
+
+const QStringList& EcfContent::elementColumns() {
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const files::ElementField& element : ecf::customerElements())
+            c << element.value.source();
+        return c;
+    }();
+    return columns;
+}
+
+EcfContent EcfContent::read(firebird::Transaction& transaction, const QString& year,
+                            const files::FieldValues& declarant) {
+    EcfContent content;
+    content.declarant = declarant;
+    content.declarant.insert("ANNO", year);
+    content.customers = readRows(transaction, year, "C");
+    content.suppliers = readRows(transaction, year, "F");
+
+    const QStringList columns = archive::elcftotColumns("CLI") + archive::elcftotColumns("FOR");
+    firebird::Statement query(transaction, "SELECT FIRST 1 " + columns.join(", ") + " FROM ELCFTOT\n" +
+                                               "WHERE ANNO=:ANNO");
+    query.bind("ANNO", year);
+    query.execute();
+    if (query.next())
+        for (int i = 0; i < columns.size(); ++i)
+            content.totals.insert(columns[i], query.value(i));
+    query.closeCursor();
+    return content;
+}
+
+int EcfContent::totalsRows(firebird::Transaction& transaction, const QString& year) {
+    firebird::Statement query(transaction, "SELECT COUNT(*) FROM ELCFTOT WHERE ANNO=:ANNO");
+    query.bind("ANNO", year);
+    return query.scalar().toInt();
+}
+
+QString ecfFileName(const QString& soggDittaCf) {
+    return soggDittaCf + ecf::kFileSuffix;
+}
+
+void writeEcfFile(files::OutputFile& file, const EcfContent& content) {
+    files::FixedWidthWriter writer(file, files::RecordFormat::telematic(ecf::kRecordLength));
+    const bool withIntermediary = !content.declarant.value("INTERMEDIARIOCF").toString().trimmed().isEmpty();
+    writer.write(ecf::header(withIntermediary), content.declarant);
+    writeElements(writer, "1", ecf::customerElements(), content.customers);
+    writeElements(writer, "2", ecf::supplierElements(), content.suppliers);
+    files::FieldValues totals = content.totals;
+    totals.insert(ecf::kCustomerRows, qint64(content.customers.size()));
+    totals.insert(ecf::kSupplierRows, qint64(content.suppliers.size()));
+    writer.write(ecf::totals(), totals);
+    writer.write(ecf::tail(withIntermediary), content.declarant);
+}
+
+} // namespace brivalo::customer_supplier_list

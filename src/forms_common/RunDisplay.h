@@ -1,0 +1,47 @@
+#pragma once
+// What the windows that run long work (acquisitions, consolidations) show while it goes on:
+//  - RunProgressDisplay: a label naming the step and a progress bar, with the widgets that
+//    are shown only during a run (the label and the bar, or the panel holding them); an empty
+//    status hides them. The window repaints as they change; the user's input waits.
+//  - MemoLines: a read-only memo as the display of the run's log.
+// Also the buttons every such window makes: named for scripts, never the default button.
+
+#include "platform/ui/UserInterface.h"
+
+#include <QList>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace brivalo::forms {
+
+class RunProgressDisplay : public ui::ProgressSink {
+public:
+    RunProgressDisplay(QLabel* label, QProgressBar* bar, QList<QWidget*> shownDuringRun);
+    void setRange(qint64 maximum) override;
+    void setValue(qint64 value) override;
+    void setStatus(const QString& text) override;
+
+private:
+    QLabel* m_label;
+    QProgressBar* m_bar;
+    QList<QWidget*> m_shownDuringRun;
+};
+
+class MemoLines : public ui::LogSink {
+public:
+    explicit MemoLines(QPlainTextEdit* memo) : m_memo(memo) {}
+    void line(const QString& text) override;
+    void clear();
+
+private:
+    QPlainTextEdit* m_memo;
+};
+
+/// A push button with its object name, which Enter does not press.
+QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent);
+
+} // namespace brivalo::forms
