@@ -108,6 +108,9 @@ private:
     /// the counterparts without identifiers; a row the archive refuses is looked for row by
     /// row, so that the log names it.
     void singles(Kind kind);
+    /// A column of the registration's declared counterpart (C or F): the customer's when
+    /// the registration names one, else the supplier's.
+    static QString identifier(const QString& column);
     /// Hands each registration the single phases may declare (narrowed by `restriction`)
     /// to `each`, as the server returns them (false from `each` ends the reading).
     void readCandidates(const std::function<bool(const Candidate&)>& each, const BoundSql& restriction = {});
@@ -118,6 +121,9 @@ private:
     /// Tells the audit the single declarations that may repeat another one: registrations both
     /// resident and of the quadro BL, and registrations with more than one SPEINFO row.
     void auditSingles();
+    /// Is any customer or supplier both resident and of the quadro BL (so that its
+    /// registrations may go to both tables)?
+    bool residentBlackListCounterparts();
     bool skipped(const Candidate& c, bool aggregation) const;
     std::vector<GroupMember> groupMembers(Kind kind);
     bool checkGroups(Kind kind, const std::vector<GroupMember>& members);
@@ -297,10 +303,7 @@ BoundSql ConsolidamentoSpesometro::Phases::singleSelection(Kind kind, const Boun
     const bool resident = kind == Kind::Resident;
     const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
     const QString customer = "(P.CODICECLIENTE IS NOT NULL)";
-    auto byKind = [&](const QString& column) {
-        return "NULLIF(CASE WHEN " + customer + " THEN C." + column + " ELSE F." + column + " END,'') AS " +
-               column;
-    };
+    auto byKind = [&](const QString& column) { return "NULLIF(" + identifier(column) + ",'') AS " + column; };
     auto sideSum = [&](const QString& column) {
         QString sum = "COALESCE(" + sql::creditMinusDebit(column, "P.CODICEINTERNO") + ",0)";
         if (m_linkedCreditNotes)
@@ -374,11 +377,22 @@ void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
             m_writer.flush();
             return;
         }
-        // The memo's notices of the rows written without identifiers.
+        // The memo's notices of the rows written without identifiers (when there are any): the
+        // selection narrowed
+        // to the counterparts without them, so that the archive sums only their lines again.
+        const QString noIdentifier = resident ? "AND(COALESCE(" + identifier("CF") + ",'')='')AND(COALESCE(" +
+                                                    identifier("PI") + ",'')='')"
+                                              : "AND(COALESCE(" + identifier("PIESTERA") + ",'')='')";
+        BoundSql anyMissing(resident ? "SELECT FIRST 1 1 FROM ELRESFATT WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
+                                       "(CODICEFISCALE IS NULL)AND(PARTITAIVA IS NULL)"
+                                     : "SELECT FIRST 1 1 FROM ELESTFATT_BL WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
+                                       "(PARTITAIVAESTERA IS NULL)",
+                            {m_year});
+        if (!anyMissing.prepare(m_engine.m_transaction)->scalar().isValid())
+            return;
         BoundSql missing("SELECT R.CODICECLIENTE,R.CODICEFORNITORE FROM (");
-        missing.add(selection);
-        missing.add(resident ? ") R WHERE (R.CF IS NULL)AND(R.PI IS NULL)"
-                             : ") R WHERE (R.PIESTERA IS NULL)");
+        missing.add(singleSelection(kind, BoundSql(noIdentifier)));
+        missing.add(") R");
         auto query = missing.prepare(m_engine.m_transaction);
         query->execute();
         while (query->next()) {
@@ -393,7 +407,7 @@ void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
 
 void ConsolidamentoSpesometro::Phases::auditSingles() {
     BoundSql suspects;
-    if (!m_settings.rifCliForBL.isEmpty()) {
+    if (residentBlackListCounterparts()) {
         suspects.add("(");
         suspects.add(sql::residentRegistration());
         suspects.add("AND");
@@ -427,6 +441,25 @@ void ConsolidamentoSpesometro::Phases::auditSingles() {
             return true;
         },
         restriction);
+}
+
+bool ConsolidamentoSpesometro::Phases::residentBlackListCounterparts() {
+    const QStringList& countryCodes = m_settings.rifCliForBL;
+    if (countryCodes.isEmpty())
+        return false;
+    BoundSql any;
+    for (const QString table : {"CLIENTI", "FORNITO"}) {
+        any.add(table == "CLIENTI" ? "SELECT FIRST 1 1 FROM CLIENTI WHERE"
+                                   : "UNION ALL SELECT FIRST 1 1 FROM FORNITO WHERE");
+        any.add(sql::residentCounterpart(""));
+        any.add("AND(COALESCE(PIESTERA,'')<>'')AND");
+        any.add(BoundSql::in("CODICEPAESE", countryCodes));
+    }
+    return any.prepare(m_engine.m_transaction)->scalar().isValid();
+}
+
+QString ConsolidamentoSpesometro::Phases::identifier(const QString& column) {
+    return "CASE WHEN (P.CODICECLIENTE IS NOT NULL) THEN C." + column + " ELSE F." + column + " END";
 }
 
 bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregation) const {
