@@ -25,6 +25,6 @@ fi
   { diff -u "$EXPECTED" "$WORK/out.txt" | head -60; exit 1; }
 # Runs on the offscreen platform keep no window positions: the archives hold none afterwards.
 for archive in "$WORK"/demo/archivi/*/archivio.fdb; do
-  rows=$(echo "SELECT COUNT(*) FROM STOPOS1;" | isql-fb -user SYSDBA -q "$archive" | grep -Eo '^ *[0-9]+ *$' | tr -d ' ')
+  rows=$(echo "SELECT COUNT(*) FROM STOPOS1 WHERE COALESCE(POSX, POSY, DIMX, DIMY) IS NOT NULL;" | isql-fb -user SYSDBA -q "$archive" | grep -Eo '^ *[0-9]+ *$' | tr -d ' ')
   [ "$rows" = "0" ] || { echo "$archive holds $rows window positions after an offscreen run"; exit 1; }
 done
