@@ -1,0 +1,23 @@
+#include "archive_forms/StateButton.h"
+
+#include "platform/text/HostPath.h"
+
+#include <QIcon>
+
+namespace brivalo::archive_forms {
+
+StateButton::StateButton(QWidget* parent) : QPushButton(parent) {
+    setObjectName("ButtonAggiorna");
+    setToolTip("Aggiorna la griglia");
+    setAutoDefault(false);
+    setIconSize({24, 24});
+    setMinimumSize(32, 32);
+}
+
+void StateButton::setGlyph(const QString& path) {
+    // A missing bitmap leaves the button without a picture; its Tag still tells the state.
+    setIcon(QIcon(text::nativePath(path)));
+    setProperty("glyph", path);
+}
+
+} // namespace brivalo::archive_forms
