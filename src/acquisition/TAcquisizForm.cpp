@@ -1,5 +1,9 @@
 #include "acquisition/TAcquisizForm.h"
 
+#include "acquisition/NaturalPersonsIntegration.h"
+#include "acquisition/TImportCliVantrelForm.h"
+#include "acquisition/VatCodeAcquisition.h"
+
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
 #include "forms_common/RunDisplay.h"
@@ -258,11 +262,29 @@ void TAcquisizForm::ButtonAcqForClick() {
 }
 
 void TAcquisizForm::ButtonAcqCodIvaClick() {
-    m_environment.ui().information(kNotAvailable);
+    run([this] {
+        VatCodeAcquisition(m_engine->context(), m_engine->parameters(), m_environment.ui())
+            .AcquisisciCodiciIva();
+    });
+    m_log->close();
 }
 
 void TAcquisizForm::ButtonImportCliVantrelClick() {
-    m_environment.ui().information(kNotAvailable);
+    // The agenda's path is a company setting kept exactly as chosen (a folder may hold an apostrophe).
+    TImportCliVantrelForm dialog(m_environment.ui(), m_environment.ValoreTabX(kArchivioVantrel), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_environment.SettaValoreTabX(kArchivioVantrel, dialog.path(), false,
+                                  environment::TTabXForm::TabXText::AsTyped);
+    run([this, path = dialog.path()] {
+        NaturalPersonsIntegration(
+            m_engine->context(), m_environment.ui(),
+            [this](firebird::Attachment& db, const QString& folder, const QString& file) {
+                return m_environment.ApriDatabase(db, folder, file);
+            })
+            .Integra(path);
+    });
+    m_log->close();
 }
 
 void TAcquisizForm::ButtonChiudiClick() {

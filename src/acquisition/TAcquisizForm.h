@@ -41,7 +41,8 @@ class TAcquisizForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDesignCaption = "Acqusizioni - Ditta:";
-    static constexpr const char* kNotAvailable = "Funzione non ancora disponibile in questa versione.";
+    /// The company setting holding the agenda archive's path.
+    static constexpr const char* kArchivioVantrel = "ArchivioVantrel";
 
     explicit TAcquisizForm(environment::TTabXForm& environment, QWidget* parent = nullptr);
     ~TAcquisizForm() override;
