@@ -98,10 +98,10 @@ VatCodeResult VatCodeAcquisition::AcquisisciCodiciIva() {
             [&](const paradox::RecordView& record) {
                 const QVariantList values = fields.storedValues(record);
                 const QString code = values.value(0).toString();
-                existing.bind("CODICE", code);
-                if (existing.scalar().isValid())
-                    return; // an existing code is not touched
                 try {
+                    existing.bind("CODICE", code);
+                    if (existing.scalar().isValid())
+                        return; // an existing code is not touched
                     insert.execute(values);
                 } catch (const firebird::Error& e) {
                     m_context.log.line(insert.statementText(values));

@@ -16,7 +16,9 @@ using paradox::Field;
 // The tests name registrations with short texts ("R1"), which the host keeps as numbers.
 const Field kTextInternalCode = Field::alpha("CodiceInterno", 20);
 
-void write(const QString& workingFolder, const SourceTableLayout& layout, const QList<Row>& rows) {
+} // namespace
+
+void writeTable(const QString& workingFolder, const SourceTableLayout& layout, const QList<Row>& rows) {
     const std::unique_ptr<paradox::TableWriter> writer = layout.writer(workingFolder);
     for (const Row& row : rows) {
         QVariantList values;
@@ -32,26 +34,24 @@ void write(const QString& workingFolder, const SourceTableLayout& layout, const 
     writer->finish();
 }
 
-} // namespace
-
 void writePnota(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::pnotaSource().withField(kTextInternalCode), rows);
+    writeTable(workingFolder, archive::pnotaSource().withField(kTextInternalCode), rows);
 }
 
 void writePnotamov(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::pnotamovSource().withField(kTextInternalCode), rows);
+    writeTable(workingFolder, archive::pnotamovSource().withField(kTextInternalCode), rows);
 }
 
 void writeClienti(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::clientiSource(), rows);
+    writeTable(workingFolder, archive::clientiSource(), rows);
 }
 
 void writeFornito(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::fornitoSource(), rows);
+    writeTable(workingFolder, archive::fornitoSource(), rows);
 }
 
 void writeInipxfb(const QString& workingFolder, const QString& cliForFB) {
-    write(workingFolder, archive::inipxfbSource(), {Row{{"CliForFB", cliForFB}}});
+    writeTable(workingFolder, archive::inipxfbSource(), {Row{{"CliForFB", cliForFB}}});
 }
 
 void createArchive(const QString& nativePath, bool withIndexes) {
