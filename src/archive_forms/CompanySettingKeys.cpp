@@ -73,7 +73,7 @@ std::vector<CompanySettingKey> makeKeys() {
         // the spesometro's threshold and year, the groups
         text("ImportoSpesometro", P::OpzSpesometro, {}, "Importo operazioni rilevanti", 0,
              "Importo Spesometro"),
-        text("AnnoSpesometroDefault", P::OpzSpesometro, {}, "Anno default", 4, "Anno default"),
+        text("AnnoSpesometroDefault", P::OpzSpesometro, {}, "Anno default", 0, "Anno default"),
         check("AggregaGruppi", P::OpzSpesometro, {}, "Aggrega gruppi", "Aggrega gruppi"),
         // customers and suppliers
         {"RiconoscimentoCli", P::OpzAllCliFor, customers, customers, K::Recognition,
