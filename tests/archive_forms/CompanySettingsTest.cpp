@@ -64,7 +64,7 @@ TEST(CompanySettingKeys, EveryKeyOnceAndEveryKeyTheConsumersReadIsEdited) {
         keys.insert(k.key);
         EXPECT_FALSE(k.failureLabel.isEmpty()) << k.key.toStdString();
     }
-    EXPECT_EQ(keys.size(), 60); // the keys of the five tables of settings
+    EXPECT_EQ(keys.size(), 60);                    // the keys of the five tables of settings
     EXPECT_FALSE(keys.contains(kPercorsoFileECF)); // the folder chooser's
     // The launch of the settings window copies them all, the two lists into the memo.
     const std::vector<environment::CompanySetting> launch = companySettingsOfTheWindow();
