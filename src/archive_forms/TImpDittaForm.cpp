@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,8 +80,14 @@ void TImpDittaForm::buildControls() {
     m_notebook->setObjectName("Notebook1");
     m_notebook->setTabPosition(QTabWidget::South);
     for (SettingPage page : {SettingPage::Anagrafiche, SettingPage::OpzAllCliFor, SettingPage::OpzSpesometro,
-                             SettingPage::SoggettoComunicazione})
-        m_notebook->addTab(buildPage(int(page)), pageCaption(page));
+                             SettingPage::SoggettoComunicazione}) {
+        // A page taller than the window scrolls, so the window keeps its design size.
+        auto* scroll = new QScrollArea(m_notebook);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(buildPage(int(page)));
+        m_notebook->addTab(scroll, pageCaption(page));
+    }
 
     auto* memorizza = button("ButtonMemorizza", "&Memorizza", this);
     auto* annulla = button("ButtonAnnulla", "&Annulla", this);
