@@ -1,10 +1,13 @@
 #include "archive/CompanyArchiveBuilder.h"
+#include "archive/tables/AcquiredTables.h"
+#include "archive/tables/VatCodeTables.h"
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
 #include "forms_common/TKivInXForm.h"
 #include "forms_common/WindowSession.h"
 #include "platform/firebird/Attachment.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
@@ -31,6 +34,16 @@ protected:
         tables.hostTables = false;
         tables.indexes = false;
         archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
+        // The VAT code window opens without questions on an archive and a host table that
+        // already have the 2017 nature.
+        firebird::Attachment archive;
+        archive.connect(fixture.nativeArchivePath(), {});
+        firebird::Transaction transaction(archive);
+        if (!archive::codivaHasNatureColumn(transaction))
+            archive::addCodivaNatureColumn(transaction);
+        archive::SourceTableLayout codiva = archive::codivaSource();
+        codiva.fields << archive::hostExclusionField() << archive::hostNatureField();
+        codiva.writer(fixture.dir().path() + "/lavoro")->finish();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
