@@ -12,7 +12,7 @@
 #include "support/HostFixture.h"
 #include "support/PdfText.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QLibrary>
 #include <gtest/gtest.h>
