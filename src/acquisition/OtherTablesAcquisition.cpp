@@ -38,7 +38,24 @@ const char* kFailed = "Elaborazione fallita";
 
 } // namespace
 
-void OtherTablesAcquisition::startFresh() {
+void OtherTablesAcquisition::finish(const TablesResult& result, const QString& stopMessage) {
+    m_context.progress.setStatus(QString());
+    if (!result.completed && !stopMessage.isEmpty() && stopMessage != kFailed)
+        m_context.log.line(stopMessage); // why the run had to stop (a lock, a lost connection)
+    if (result.completed)
+        m_ui.information("Elaborazione completata");
+    else
+        m_ui.error(kFailed);
+}
+
+bool OtherTablesAcquisition::begin(const TablesSelection& selection, const QString& nothingSelected,
+                                   const QString& question) {
+    if (!selection.pconti && !selection.causali) {
+        m_ui.information(nothingSelected);
+        return false;
+    }
+    if (!m_ui.confirm(question))
+        return false;
     // The window's transaction carries nothing of its own: a run starts from what others committed.
     try {
         if (m_context.transaction.isActive())
@@ -50,28 +67,15 @@ void OtherTablesAcquisition::startFresh() {
         } catch (const firebird::Error&) {
         }
     }
-}
-
-void OtherTablesAcquisition::finish(const TablesResult& result, const QString& stopMessage) {
-    m_context.progress.setStatus(QString());
-    if (!result.completed && !stopMessage.isEmpty() && stopMessage != kFailed)
-        m_context.log.line(stopMessage); // why the run had to stop (a lock, a lost connection)
-    if (result.completed)
-        m_ui.information("Elaborazione completata");
-    else
-        m_ui.error(kFailed);
+    return true;
 }
 
 TablesResult OtherTablesAcquisition::Acquisisci(const TablesSelection& selection) {
     TablesResult result;
-    if (!selection.pconti && !selection.causali) {
-        m_ui.information("Si prega di selezionare almeno una tabella da acquisire");
+    result.ran = begin(selection, "Si prega di selezionare almeno una tabella da acquisire",
+                       "Procedere con l'acquisizione delle tabelle selezionate?");
+    if (!result.ran)
         return result;
-    }
-    if (!m_ui.confirm("Procedere con l'acquisizione delle tabelle selezionate?"))
-        return result;
-    result.ran = true;
-    startFresh();
     ui::LogSink& memo = m_context.log;
     firebird::Transaction& transaction = m_context.transaction;
     qint64 written[2] = {0, 0};
@@ -152,14 +156,10 @@ TablesResult OtherTablesAcquisition::Acquisisci(const TablesSelection& selection
 
 TablesResult OtherTablesAcquisition::Azzera(const TablesSelection& selection) {
     TablesResult result;
-    if (!selection.pconti && !selection.causali) {
-        m_ui.information("Si prega di selezionare almeno una tabella per effettuare l'azzeramento");
+    result.ran = begin(selection, "Si prega di selezionare almeno una tabella per effettuare l'azzeramento",
+                       "Procedere con l'azzeramento delle tabelle selezionate?");
+    if (!result.ran)
         return result;
-    }
-    if (!m_ui.confirm("Procedere con l'azzeramento delle tabelle selezionate?"))
-        return result;
-    result.ran = true;
-    startFresh();
     runs::Run run(m_context, {"azzeramento altre tabelle", runs::CommitMode::OnceAtEnd, {}, kFailed});
     const runs::RunOutcome outcome = run.execute([&](runs::Run&) {
         bool failed = false;

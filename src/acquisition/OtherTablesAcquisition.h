@@ -42,7 +42,9 @@ public:
     TablesResult Azzera(const TablesSelection& selection);
 
 private:
-    void startFresh();
+    /// The selection and the question; then the window's transaction starts again from what
+    /// others committed. False: nothing to do.
+    bool begin(const TablesSelection& selection, const QString& nothingSelected, const QString& question);
     void finish(const TablesResult& result, const QString& stopMessage);
 
     const runs::RunContext& m_context;

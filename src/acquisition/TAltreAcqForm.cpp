@@ -2,7 +2,7 @@
 
 #include "acquisition/ProgressPanel.h"
 #include "environment/TTabXForm.h"
-#include "forms_common/FormCaption.h"
+#include "forms_common/FormControls.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 
@@ -16,22 +16,11 @@
 #include <QVBoxLayout>
 
 namespace brivalo::acquisition {
-namespace {
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
+using forms::namedButton;
 
 TAltreAcqForm::TAltreAcqForm(environment::TTabXForm& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
-    setObjectName("TAltreAcqForm");
-    setWindowTitle(forms::composeCaption(kDesignCaption, environment));
-    resize(520, 420);
+    forms::prepareWindow(this, "TAltreAcqForm", kDesignCaption, environment, {520, 420});
 
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
@@ -46,9 +35,9 @@ TAltreAcqForm::TAltreAcqForm(environment::TTabXForm& environment, QWidget* paren
     auto* checks = new QVBoxLayout(group);
     checks->addWidget(m_checkPConti);
     checks->addWidget(m_checkCausali);
-    auto* acquisisci = button("ButtonAcquisisci", "&Acquisisci", m_controls);
-    auto* azzera = button("ButtonAzzera", "A&zzera", m_controls);
-    auto* chiudi = button("ButtonChiudi", "Ch&iudi", m_controls);
+    auto* acquisisci = namedButton("ButtonAcquisisci", "&Acquisisci", m_controls);
+    auto* azzera = namedButton("ButtonAzzera", "A&zzera", m_controls);
+    auto* chiudi = namedButton("ButtonChiudi", "Ch&iudi", m_controls);
     connect(acquisisci, &QPushButton::clicked, this, &TAltreAcqForm::ButtonAcquisisciClick);
     connect(azzera, &QPushButton::clicked, this, &TAltreAcqForm::ButtonAzzeraClick);
     connect(chiudi, &QPushButton::clicked, this, &TAltreAcqForm::ButtonChiudiClick);

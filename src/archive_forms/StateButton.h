@@ -4,6 +4,7 @@
 // environment's red or green bitmap accordingly.
 
 #include "environment/SaveButton.h"
+#include "platform/ui/UserInterface.h"
 
 #include <QPushButton>
 
@@ -17,6 +18,12 @@ public:
     int tag() const override { return m_tag; }
     void setTag(int tag) override { m_tag = tag; }
     void setGlyph(const QString& path) override;
+
+    /// "&Memorizza": whether there are changes to save; when not, says so.
+    bool changesToSave(ui::UserInterface& ui) const;
+    /// "&Annulla": whether there are changes and the user confirms their undo; when there
+    /// are none, says so.
+    bool undoConfirmed(ui::UserInterface& ui) const;
 
 private:
     int m_tag = 0;

@@ -4,7 +4,7 @@
 #include "archive_forms/StateButton.h"
 #include "environment/RecordMessages.h"
 #include "environment/TTabXForm.h"
-#include "forms_common/FormCaption.h"
+#include "forms_common/FormControls.h"
 #include "forms_common/TKivInXForm.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/TKVRGrid.h"
@@ -16,23 +16,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brivalo::archive_forms {
 namespace {
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::namedButton;
 
 QString textOf(const QVariant& value) {
     return text::valueToText(value);
@@ -62,11 +55,7 @@ TCodIVaForm* TCodIVaForm::create(environment::TTabXForm& environment, QWidget* p
 
 TCodIVaForm::TCodIVaForm(environment::TTabXForm& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
-    setObjectName("TCodIVaForm");
-    setWindowTitle(forms::composeCaption(kDesignCaption, environment));
-    resize(820, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    forms::prepareWindow(this, "TCodIVaForm", kDesignCaption, environment, {820, 600});
 
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
@@ -182,13 +171,13 @@ void TCodIVaForm::buildControls() {
             [this] { showCurrentRow(); });
     connect(m_query, &grid::GridDataSet::reset, this, [this] { showCurrentRow(); });
 
-    auto* nuovo = button("ButtonNuovo", "&Nuovo", this);
-    auto* memorizza = button("ButtonMemorizza", "&Memorizza", this);
-    auto* elimina = button("ButtonElimina", "&Elimina", this);
-    auto* annulla = button("ButtonAnnulla", "&Annulla", this);
-    auto* editX = button("ButtonEditX", "Edit &X", this);
-    auto* chiudi = button("ButtonChiudi", "Ch&iudi", this);
-    auto* query = button("ButtonQuery", "Interroga l'archivio\ndei codici IVA", this);
+    auto* nuovo = namedButton("ButtonNuovo", "&Nuovo", this);
+    auto* memorizza = namedButton("ButtonMemorizza", "&Memorizza", this);
+    auto* elimina = namedButton("ButtonElimina", "&Elimina", this);
+    auto* annulla = namedButton("ButtonAnnulla", "&Annulla", this);
+    auto* editX = namedButton("ButtonEditX", "Edit &X", this);
+    auto* chiudi = namedButton("ButtonChiudi", "Ch&iudi", this);
+    auto* query = namedButton("ButtonQuery", "Interroga l'archivio\ndei codici IVA", this);
     m_buttonAggiorna = new StateButton(this);
     connect(nuovo, &QPushButton::clicked, this, &TCodIVaForm::ButtonNuovoClick);
     connect(memorizza, &QPushButton::clicked, this, &TCodIVaForm::ButtonMemorizzaClick);
@@ -331,19 +320,12 @@ void TCodIVaForm::ButtonNuovoClick() {
 }
 
 void TCodIVaForm::ButtonMemorizzaClick() {
-    if (!editing()) {
-        m_environment.ui().information("Non ci sono modifiche da salvare");
-        return;
-    }
-    save();
+    if (m_buttonAggiorna->changesToSave(m_environment.ui()))
+        save();
 }
 
 void TCodIVaForm::ButtonAnnullaClick() {
-    if (!editing()) {
-        m_environment.ui().information("Non ci sono modifiche da annullare");
-        return;
-    }
-    if (m_environment.ui().confirm(environment::records::kConfirmUndo))
+    if (m_buttonAggiorna->undoConfirmed(m_environment.ui()))
         undo();
 }
 

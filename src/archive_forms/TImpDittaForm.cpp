@@ -7,7 +7,7 @@
 #include "archive_forms/StateButton.h"
 #include "environment/RecordMessages.h"
 #include "environment/TTabXForm.h"
-#include "forms_common/FormCaption.h"
+#include "forms_common/FormControls.h"
 #include "forms_common/TEditData.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
@@ -17,13 +17,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,12 +29,7 @@
 namespace brivalo::archive_forms {
 namespace {
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using forms::namedButton;
 
 // Letters typed into an upper-case field become capitals as they are typed.
 void keepUpperCase(QLineEdit* edit) {
@@ -54,11 +47,7 @@ void keepUpperCase(QLineEdit* edit) {
 
 TImpDittaForm::TImpDittaForm(environment::TTabXForm& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
-    setObjectName("TImpDittaForm");
-    setWindowTitle(forms::composeCaption(kDesignCaption, environment));
-    resize(830, 562);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    forms::prepareWindow(this, "TImpDittaForm", kDesignCaption, environment, {830, 562});
 
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
@@ -89,10 +78,10 @@ void TImpDittaForm::buildControls() {
         m_notebook->addTab(scroll, pageCaption(page));
     }
 
-    auto* memorizza = button("ButtonMemorizza", "&Memorizza", this);
-    auto* annulla = button("ButtonAnnulla", "&Annulla", this);
-    m_buttonEditX = button("ButtonEditX", "Edit &X", this);
-    m_buttonChiudi = button("ButtonChiudi", "Ch&iudi", this);
+    auto* memorizza = namedButton("ButtonMemorizza", "&Memorizza", this);
+    auto* annulla = namedButton("ButtonAnnulla", "&Annulla", this);
+    m_buttonEditX = namedButton("ButtonEditX", "Edit &X", this);
+    m_buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", this);
     m_buttonAggiorna = new StateButton(this);
     connect(memorizza, &QPushButton::clicked, this, &TImpDittaForm::ButtonMemorizzaClick);
     connect(annulla, &QPushButton::clicked, this, &TImpDittaForm::ButtonAnnullaClick);
@@ -136,7 +125,7 @@ QWidget* TImpDittaForm::buildPage(int pageNumber) {
     };
     // A field with a caption button that puts the focus into it.
     auto captioned = [&](const CompanySettingKey& k, QWidget* field) {
-        auto* caption = button(qPrintable("Button" + k.key), k.caption, widget);
+        auto* caption = namedButton(("Button" + k.key), k.caption, widget);
         caption->setFlat(true);
         caption->setFocusPolicy(Qt::NoFocus);
         connect(caption, &QPushButton::clicked, field, [field] { field->setFocus(); });
@@ -232,7 +221,7 @@ QWidget* TImpDittaForm::buildPage(int pageNumber) {
         }
     }
     if (page == SettingPage::OpzSpesometro) {
-        auto* check = button("ButtonCheckTracciati", "Check Tracciati", widget);
+        auto* check = namedButton("ButtonCheckTracciati", "Check Tracciati", widget);
         connect(check, &QPushButton::clicked, this, &TImpDittaForm::ButtonCheckTracciatiClick);
         pageLayout->addWidget(check, 0, Qt::AlignLeft);
     }
@@ -332,19 +321,12 @@ bool TImpDittaForm::Memorizza() {
 }
 
 void TImpDittaForm::ButtonMemorizzaClick() {
-    if (!editing()) {
-        m_environment.ui().information("Non ci sono modifiche da salvare");
-        return;
-    }
-    Memorizza();
+    if (m_buttonAggiorna->changesToSave(m_environment.ui()))
+        Memorizza();
 }
 
 void TImpDittaForm::ButtonAnnullaClick() {
-    if (!editing()) {
-        m_environment.ui().information("Non ci sono modifiche da annullare");
-        return;
-    }
-    if (m_environment.ui().confirm(environment::records::kConfirmUndo))
+    if (m_buttonAggiorna->undoConfirmed(m_environment.ui()))
         CaricaCampi(m_held);
 }
 

@@ -148,14 +148,17 @@ void VatCodeMaintenance::releaseLock() {
     }
 }
 
-bool VatCodeMaintenance::ModificaRecord() {
-    int rows = 0;
+int VatCodeMaintenance::rows(const QString& action) {
     try {
-        rows = m_query.isOpen() ? m_query.recordCount() : 0;
+        return m_query.isOpen() ? m_query.recordCount() : 0;
     } catch (const firebird::Error& e) {
-        m_environment.technicalLog().write("modifica codice IVA", e.technical());
+        m_environment.technicalLog().write(action, e.technical());
+        return 0;
     }
-    if (rows == 0) {
+}
+
+bool VatCodeMaintenance::ModificaRecord() {
+    if (rows("modifica codice IVA") == 0) {
         m_environment.ui().information(
             "Questa operazione non è possibile se la tabella è vuota: premere \"Nuovo\" per inserire un "
             "nuovo record");
@@ -253,13 +256,7 @@ void VatCodeMaintenance::Elimina() {
     ui::UserInterface& ui = m_environment.ui();
     const QString code = currentCode();
     refresh(code);
-    int rows = 0;
-    try {
-        rows = m_query.isOpen() ? m_query.recordCount() : 0;
-    } catch (const firebird::Error& e) {
-        m_environment.technicalLog().write("cancellazione codice IVA", e.technical());
-    }
-    if (rows == 0) {
+    if (rows("cancellazione codice IVA") == 0) {
         ui.information("La tabella è vuota");
         return;
     }

@@ -79,6 +79,8 @@ public:
 
 private:
     void refresh(const QString& code);
+    /// The grid's rows, 0 when they cannot be read (the cause goes to the technical log).
+    int rows(const QString& action);
     bool lock(const QString& code);
     void releaseLock();
     void writeBack(const QString& code);

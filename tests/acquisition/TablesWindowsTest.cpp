@@ -12,6 +12,7 @@
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
+#include "support/NewWindow.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -47,14 +48,12 @@ protected:
 
     QString working() const { return fixture.dir().path() + "/lavoro"; }
     QWidget* open(const QString& exportName) {
-        const QWidgetList before = QApplication::topLevelWidgets();
         auto answers = std::make_unique<ui::ScriptedUserInterface>();
         m_answers = answers.get();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
+        return brivalo::testing::newWindow([&] {
+            EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
+                      0);
+        });
     }
     template <typename T> static T* child(QWidget* w, const char* name) {
         T* c = w->findChild<T*>(name);

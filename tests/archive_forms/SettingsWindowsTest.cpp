@@ -12,6 +12,7 @@
 #include "forms_common/WindowSession.h"
 #include "grid/TKVRGrid.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/NewWindow.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -46,17 +47,17 @@ protected:
     // answers of the questions asked while it opens. Null when no window was shown.
     QWidget* open(const QString& exportName,
                   const std::function<void(ui::ScriptedUserInterface&)>& prepare = {}) {
-        const QWidgetList before = QApplication::topLevelWidgets();
         auto answers = std::make_unique<ui::ScriptedUserInterface>();
         if (prepare)
             prepare(*answers);
         answers_ = answers.get();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        answers_ = nullptr; // freed with the environment of a window that did not open
-        return nullptr;
+        QWidget* window = brivalo::testing::newWindow([&] {
+            EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
+                      0);
+        });
+        if (!window)
+            answers_ = nullptr; // freed with the environment of a window that did not open
+        return window;
     }
     QStringList messages() const { return answers_ ? answers_->texts() : QStringList(); }
 

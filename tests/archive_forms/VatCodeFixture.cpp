@@ -88,19 +88,7 @@ std::map<QString, QByteArray> VatCodeFixture::hostFiles() const {
 }
 
 QStringList VatCodeFixture::archiveRows(const QString& sql) const {
-    firebird::Attachment db;
-    db.connect(host.nativeArchivePath(), {});
-    firebird::Transaction tr(db);
-    firebird::Statement query(tr, sql);
-    query.execute();
-    QStringList rows;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.columnCount(); ++i)
-            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
-        rows << columns.join('|');
-    }
-    return rows;
+    return HostFixture::queryRows(host.nativeArchivePath(), sql);
 }
 
 QString VatCodeFixture::archiveText(const QString& sql) const {

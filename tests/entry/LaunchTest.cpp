@@ -217,9 +217,13 @@ TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
     nm.start("nm", {"-D", "--defined-only", brivalo::testing::buildPath("src/entry/libbrivalo.so")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList names;
-    for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            names << QString::fromLatin1(line.split(' ').last());
+    // "address type name"; a lower-case type is a local symbol, which no program can look up
+    // (the linker may keep a few in the dynamic table for its own relocations).
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() == 3 && fields[1].size() == 1 && QChar(fields[1][0]).isUpper())
+            names << QString::fromLatin1(fields[2]);
+    }
     QStringList expected;
     for (const forms::WindowDescription& spec : entry::windowCatalog())
         expected << spec.exportName;

@@ -1,8 +1,6 @@
 # The numbered demo script of the tables acquisition on a fresh demo company, after the tour
 # and the journal acquisition that `make demo` runs before it.
-add_test(NAME scenario_demo_tables
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_tables.sh ${PROJECT_BINARY_DIR}
-          ${PROJECT_SOURCE_DIR}/scripts/demo/2-tabelle.script ${CMAKE_CURRENT_SOURCE_DIR}/demo_tables.expected
-          --registrations 200 --companies 1)
-set_tests_properties(scenario_demo_tables PROPERTIES LABELS "scenario;golden" TIMEOUT 600
-  ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+brivalo_add_scenario(demo_tables ../../scripts/demo/2-tabelle.script demo_tables.expected
+  --registrations 200 --companies 1)
+set_property(TEST scenario_demo_tables APPEND PROPERTY ENVIRONMENT
+  "BRIVALO_SCENARIO_BEFORE=${PROJECT_SOURCE_DIR}/scripts/demo/tour.script ${PROJECT_SOURCE_DIR}/scripts/demo/1-acquisizione.script")
