@@ -1,7 +1,11 @@
 #include "HostSourceTables.h"
 
 #include "archive/CompanyArchiveBuilder.h"
+#include "archive/HostSchema.h"
 #include "archive/tables/AcquiredTables.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,6 +56,26 @@ void writeFornito(const QString& workingFolder, const QList<Row>& rows) {
 
 void writeInipxfb(const QString& workingFolder, const QString& cliForFB) {
     writeTable(workingFolder, archive::inipxfbSource(), {Row{{"CliForFB", cliForFB}}});
+}
+
+void writeAgenda(const QString& nativePath, const QList<QStringList>& persons) {
+    firebird::Attachment db;
+    db.create(nativePath, {});
+    for (const QString& sql : archive::HostSchema::agendaArchive()) {
+        firebird::Transaction tr(db);
+        db.executeImmediate(tr, sql);
+        tr.commit();
+    }
+    firebird::Transaction tr(db);
+    firebird::Statement insert(tr, "INSERT INTO CLIENTI (CODICE, CF, COGNOME, NOME) VALUES (?, ?, ?, ?)");
+    int code = 0;
+    for (const QStringList& p : persons) {
+        insert.bind(0, ++code);
+        for (int i = 0; i < 3; ++i)
+            insert.bind(i + 1, p.value(i).isEmpty() ? QVariant() : QVariant(p.value(i)));
+        insert.execute();
+    }
+    tr.commit();
 }
 
 void createArchive(const QString& nativePath, bool withIndexes) {

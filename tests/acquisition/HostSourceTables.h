@@ -27,6 +27,10 @@ void writeInipxfb(const QString& workingFolder, const QString& cliForFB);
 void writeTable(const QString& workingFolder, const archive::SourceTableLayout& layout,
                 const QList<Row>& rows);
 
+/// The agenda archive of the contact product with its persons, each {CF, COGNOME, NOME}
+/// (an empty text as NULL).
+void writeAgenda(const QString& nativePath, const QList<QStringList>& persons);
+
 /// A company archive with every archive table in a new database file, with or without
 /// their indexes; forced writes as Firebird creates them.
 void createArchive(const QString& nativePath, bool withIndexes = true);

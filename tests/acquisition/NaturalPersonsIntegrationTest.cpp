@@ -2,7 +2,6 @@
 // candidates, which are integrated, which contradict the agenda, the log and its summary.
 #include "acquisition/NaturalPersonsIntegration.h"
 #include "AcquisitionFixture.h"
-#include "archive/HostSchema.h"
 #include "platform/firebird/Statement.h"
 #include "platform/text/HostPath.h"
 #include "support/QtPrinters.h"
@@ -14,34 +13,6 @@ using namespace brivalo::acquisition;
 using namespace brivalo::acquisition::testing;
 
 namespace {
-
-// The agenda archive of the contact product, with its persons (CF, surname, first name).
-class Agenda {
-public:
-    explicit Agenda(const QString& path, const QList<QStringList>& persons) : m_path(path) {
-        firebird::Attachment db;
-        db.create(path, {});
-        for (const QString& sql : archive::HostSchema::agendaArchive()) {
-            firebird::Transaction tr(db);
-            db.executeImmediate(tr, sql);
-            tr.commit();
-        }
-        firebird::Transaction tr(db);
-        firebird::Statement insert(tr, "INSERT INTO CLIENTI (CODICE, CF, COGNOME, NOME) VALUES (?, ?, ?, ?)");
-        int code = 0;
-        for (const QStringList& p : persons) {
-            insert.bind(0, ++code);
-            for (int i = 0; i < 3; ++i)
-                insert.bind(i + 1, p[i].isEmpty() ? QVariant() : QVariant(p[i]));
-            insert.execute();
-        }
-        tr.commit();
-    }
-    QString hostPath() const { return text::hostPath(m_path); }
-
-private:
-    QString m_path;
-};
 
 IntegrationResult integrate(AcquisitionFixture& f, const QString& agendaPath) {
     return NaturalPersonsIntegration(
@@ -70,13 +41,14 @@ void customer(AcquisitionFixture& f, const QString& code, const QString& cf, con
 
 TEST(NaturalPersonsIntegration, NaturalPersonsGetTheAgendasNamesUnlessTheirOwnContradictThem) {
     AcquisitionFixture f;
-    const Agenda agenda(f.workingFolder() + "/vantrel.fdb", {{"RSSMRA85T10A562S", "ROSSI", "MARIO"},
-                                                             {"VRDLGU70A01H501X", "VERDI", "LUIGI"},
-                                                             {"BNCNNA80A41F205Y", "BIANCHI", "ANNA"},
-                                                             {"NREPLA60B02L219Z", "NERI", "PAOLA"},
-                                                             {"GLLGNN90C03A944W", "", ""},
-                                                             {"BLUMRC75D04D612V", "BLU", "MARCO"},
-                                                             {"01234560017", "DITTA", "SRL"}});
+    const QString agenda = f.workingFolder() + "/vantrel.fdb";
+    writeAgenda(agenda, {{"RSSMRA85T10A562S", "ROSSI", "MARIO"},
+                         {"VRDLGU70A01H501X", "VERDI", "LUIGI"},
+                         {"BNCNNA80A41F205Y", "BIANCHI", "ANNA"},
+                         {"NREPLA60B02L219Z", "NERI", "PAOLA"},
+                         {"GLLGNN90C03A944W", "", ""},
+                         {"BLUMRC75D04D612V", "BLU", "MARCO"},
+                         {"01234560017", "DITTA", "SRL"}});
     customer(f, "C1", "RSSMRA85T10A562S", "");                       // integrated
     customer(f, "C2", "VRDLGU70A01H501X", "01234560017");            // has a partita IVA
     customer(f, "C3", "01234560017", "");                            // a company's codice fiscale
@@ -88,7 +60,7 @@ TEST(NaturalPersonsIntegration, NaturalPersonsGetTheAgendasNamesUnlessTheirOwnCo
     customer(f, "C9", "RSSMRA85T10A562S", "", {}, {}, {});           // no registration
     customer(f, "C10", "", "");                                      // no codice fiscale
 
-    const IntegrationResult result = integrate(f, agenda.hostPath());
+    const IntegrationResult result = integrate(f, text::hostPath(agenda));
     EXPECT_TRUE(result.ran);
     EXPECT_EQ(result.candidates, 8);
     EXPECT_EQ(result.integrated, 3);
@@ -110,7 +82,7 @@ TEST(NaturalPersonsIntegration, NaturalPersonsGetTheAgendasNamesUnlessTheirOwnCo
 
     // Integrated again: the names are already the agenda's, which is no contradiction.
     f.memo.lines.clear();
-    const IntegrationResult again = integrate(f, agenda.hostPath());
+    const IntegrationResult again = integrate(f, text::hostPath(agenda));
     EXPECT_EQ(again.integrated, 3);
     EXPECT_EQ(again.notIntegrable, 1);
 }

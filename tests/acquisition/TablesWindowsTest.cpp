@@ -4,11 +4,8 @@
 #include "HostSourceTables.h"
 #include "acquisition/TImportCliVantrelForm.h"
 #include "archive/CompanyArchiveBuilder.h"
-#include "archive/HostSchema.h"
 #include "archive/tables/AcquiredTables.h"
 #include "entry/Launcher.h"
-#include "platform/firebird/Attachment.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
@@ -114,19 +111,7 @@ TEST_F(TablesWindows, TheAcquisitionWindowAcquiresTheVatCodesAndTheAgendasNames)
     // The agenda in a folder whose name has an apostrophe: its path is kept as chosen.
     QDir().mkpath(fixture.dir().path() + "/l'agenda");
     const QString agenda = fixture.dir().path() + "/l'agenda/vantrel.fdb";
-    {
-        firebird::Attachment db;
-        db.create(agenda, {});
-        for (const QString& sql : archive::HostSchema::agendaArchive()) {
-            firebird::Transaction tr(db);
-            db.executeImmediate(tr, sql);
-            tr.commit();
-        }
-        firebird::Transaction tr(db);
-        db.executeImmediate(tr, "INSERT INTO CLIENTI (CODICE, CF, COGNOME, NOME) VALUES "
-                                "(1, 'RSSMRA85T10A562S', 'ROSSI', 'MARIO')");
-        tr.commit();
-    }
+    writeAgenda(agenda, {{"RSSMRA85T10A562S", "ROSSI", "MARIO"}});
     HostFixture::execute(
         fixture.nativeArchivePath(),
         {"INSERT INTO CLIENTI (CODICE, CF) VALUES ('C1', 'RSSMRA85T10A562S')",
