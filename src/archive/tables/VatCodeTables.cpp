@@ -7,6 +7,19 @@
 #include "platform/firebird/Transaction.h"
 
 namespace brivalo::archive {
+namespace {
+
+// The column as new archives create it.
+const ColumnDefinition& natureColumn() {
+    static const ColumnDefinition column = [] {
+        const ColumnDefinition* registered = codivaTable().column(kCodivaNatureColumn);
+        return registered ? *registered
+                          : ColumnDefinition{kCodivaNatureColumn, {}, ValueKind::Fixed, "VARCHAR(10)"};
+    }();
+    return column;
+}
+
+} // namespace
 
 bool codivaHasNatureColumn(firebird::Transaction& transaction) {
     firebird::Statement count(transaction, "SELECT\n   COUNT(*) AS TOT\nFROM\n   RDB$RELATION_FIELDS\nWHERE\n"
@@ -19,7 +32,7 @@ bool codivaHasNatureColumn(firebird::Transaction& transaction) {
 void addCodivaNatureColumn(firebird::Transaction& transaction) {
     try {
         transaction.attachment().executeImmediate(
-            transaction, QString("ALTER TABLE CODIVA\nADD ") + kCodivaNatureColumn + " " + kCodivaNatureType);
+            transaction, "ALTER TABLE CODIVA\nADD " + natureColumn().name + " " + natureColumn().sqlType);
         transaction.commit();
     } catch (const firebird::Error&) {
         if (transaction.isActive())
@@ -31,7 +44,7 @@ void addCodivaNatureColumn(firebird::Transaction& transaction) {
 const TableDefinition& codivaWithNatureTable() {
     static const TableDefinition table = [] {
         TableDefinition t = codivaTable();
-        t.columns.push_back({kCodivaNatureColumn, "ClassSp2017", ValueKind::Text, kCodivaNatureType});
+        t.columns.push_back({kCodivaNatureColumn, "ClassSp2017", ValueKind::Text, natureColumn().sqlType});
         return t;
     }();
     return table;

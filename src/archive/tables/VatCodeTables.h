@@ -1,12 +1,14 @@
 #pragma once
 // What the VAT code window and the VAT code acquisition keep beside the acquired CODIVA:
-// the 2017 nature of a VAT code (CODIVA.CLASSSP2017: "", "N1" to "N7"), which the host's
-// own archives lack until the VAT code window adds it, and the two fields the window adds
+// the 2017 nature of a VAT code (CODIVA.CLASSSP2017, registered in Spesometro2017Tables),
+// which the host's own archives lack until the VAT code window adds it, and the two fields
+// the window adds
 // to the host's Paradox table "CODIVA.DB" so that the host keeps the nature too
 // (EsclComunicazIva, ClassSp2017). The VAT code acquisition copies the host's nature into
 // the archive with the row, so a table acquired again keeps it.
 
 #include "archive/ArchiveSchema.h"
+#include "archive/tables/Spesometro2017Tables.h"
 #include "platform/paradox/Field.h"
 
 #include <QString>
@@ -18,14 +20,11 @@ class Transaction;
 
 namespace brivalo::archive {
 
-/// CODIVA's column of the 2017 nature, and its type.
-inline constexpr const char* kCodivaNatureColumn = "CLASSSP2017";
-inline constexpr const char* kCodivaNatureType = "VARCHAR(10)";
-
 /// Whether the archive's CODIVA has the column (read in the system tables on `transaction`).
 /// Throws firebird::Error.
 bool codivaHasNatureColumn(firebird::Transaction& transaction);
-/// "ALTER TABLE CODIVA ADD CLASSSP2017 VARCHAR(10)", committed. Throws firebird::Error (the
+/// "ALTER TABLE CODIVA ADD CLASSSP2017" with the column's type (kCodivaNatureColumn, as
+/// registered for new archives), committed. Throws firebird::Error (the
 /// transaction is then rolled back).
 void addCodivaNatureColumn(firebird::Transaction& transaction);
 
