@@ -1,6 +1,5 @@
 #include "acquisition/ProgressPanel.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,48 +8,29 @@
 
 namespace brivalo::acquisition {
 
-ProgressPanel::ProgressPanel(QWidget* parent) : m_panel(new QFrame(parent)) {
-    m_panel->setObjectName("PanelElab");
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_label = new QLabel(m_panel);
-    m_label->setObjectName("LabelTab");
-    m_bar = new QProgressBar(m_panel);
-    m_bar->setObjectName("ProgressDati");
-    m_bar->setRange(0, 100);
-    auto* layout = new QVBoxLayout(m_panel);
-    layout->addWidget(m_label);
-    layout->addWidget(m_bar);
-    m_panel->setVisible(false);
+ProgressPanel buildProgressPanel(QWidget* parent) {
+    ProgressPanel p{new QFrame(parent), nullptr, nullptr};
+    p.panel->setObjectName("PanelElab");
+    p.panel->setFrameShape(QFrame::StyledPanel);
+    p.label = new QLabel(p.panel);
+    p.label->setObjectName("LabelTab");
+    p.bar = new QProgressBar(p.panel);
+    p.bar->setObjectName("ProgressDati");
+    p.bar->setRange(0, 100);
+    auto* layout = new QVBoxLayout(p.panel);
+    layout->addWidget(p.label);
+    layout->addWidget(p.bar);
+    p.panel->setVisible(false);
+    return p;
 }
 
-void ProgressPanel::setRange(qint64 maximum) {
-    m_bar->setRange(0, int(maximum));
-}
-
-void ProgressPanel::setValue(qint64 value) {
-    m_bar->setValue(int(value));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void ProgressPanel::setStatus(const QString& text) {
-    m_label->setText(text);
-    m_panel->setVisible(!text.isEmpty());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-MemoLines::MemoLines(QWidget* parent) : m_memo(new QPlainTextEdit(parent)) {
-    m_memo->setObjectName("MemoAnomalie");
-    m_memo->setReadOnly(true);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-}
-
-void MemoLines::line(const QString& text) {
-    m_memo->appendPlainText(text);
-}
-
-void MemoLines::clear() {
-    m_memo->clear();
+QPlainTextEdit* buildAnomalyMemo(QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName("MemoAnomalie");
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return memo;
 }
 
 } // namespace brivalo::acquisition

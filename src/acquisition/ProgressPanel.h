@@ -1,10 +1,8 @@
 #pragma once
-// What the acquisition windows show while they work: the panel PanelElab with the run's
-// name (LabelTab) and its percentage (ProgressDati), hidden when the status is empty, and
-// the memo MemoAnomalie as the display of the run's lines. The window repaints as the
-// percentage changes; the user's input waits.
-
-#include "platform/ui/UserInterface.h"
+// The widgets both acquisition windows show: the panel PanelElab with the run's name
+// (LabelTab) and its percentage (ProgressDati), hidden until a run starts, and the read-only
+// memo MemoAnomalie that receives the run's lines. forms::RunProgressDisplay and
+// forms::MemoLines drive them.
 
 class QFrame;
 class QLabel;
@@ -14,33 +12,15 @@ class QWidget;
 
 namespace brivalo::acquisition {
 
-class ProgressPanel : public ui::ProgressSink {
-public:
-    /// Builds the hidden panel in `parent`.
-    explicit ProgressPanel(QWidget* parent);
-
-    QFrame* widget() const { return m_panel; }
-    void setRange(qint64 maximum) override;
-    void setValue(qint64 value) override;
-    void setStatus(const QString& text) override;
-
-private:
-    QFrame* m_panel;
-    QLabel* m_label;
-    QProgressBar* m_bar;
+struct ProgressPanel {
+    QFrame* panel;
+    QLabel* label;
+    QProgressBar* bar;
 };
 
-/// The read-only memo MemoAnomalie, built in `parent`, as a log sink.
-class MemoLines : public ui::LogSink {
-public:
-    explicit MemoLines(QWidget* parent);
-
-    QPlainTextEdit* widget() const { return m_memo; }
-    void line(const QString& text) override;
-    void clear();
-
-private:
-    QPlainTextEdit* m_memo;
-};
+/// Builds the hidden panel in `parent`.
+ProgressPanel buildProgressPanel(QWidget* parent);
+/// Builds the memo MemoAnomalie in `parent`.
+QPlainTextEdit* buildAnomalyMemo(QWidget* parent);
 
 } // namespace brivalo::acquisition

@@ -1,6 +1,7 @@
 #include "acquisition/TAcquisizForm.h"
 
 #include "acquisition/NaturalPersonsIntegration.h"
+#include "acquisition/ProgressPanel.h"
 #include "acquisition/TImportCliVantrelForm.h"
 #include "acquisition/VatCodeAcquisition.h"
 
@@ -140,24 +141,11 @@ void TAcquisizForm::buildControls() {
     controls->addWidget(groupPrimaNota);
     controls->addLayout(bottom);
 
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName("MemoAnomalie");
-    m_memo->setReadOnly(true);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-    m_panel = new QFrame(this);
-    m_panel->setObjectName("PanelElab");
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_labelTab = new QLabel(m_panel);
-    m_labelTab->setObjectName("LabelTab");
-    m_progress = new QProgressBar(m_panel);
-    m_progress->setObjectName("ProgressDati");
-    m_progress->setRange(0, 100);
-    auto* panel = new QVBoxLayout(m_panel);
-    panel->addWidget(m_labelTab);
-    panel->addWidget(m_progress);
-    m_panel->setVisible(false);
+    m_memo = buildAnomalyMemo(this);
+    const ProgressPanel progress = buildProgressPanel(this);
+    m_panel = progress.panel;
+    m_labelTab = progress.label;
+    m_progress = progress.bar;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_controls);

@@ -2,7 +2,7 @@
 
 #include "acquisition/ProgressPanel.h"
 #include "environment/TTabXForm.h"
-#include "forms_common/FormControls.h"
+#include "forms_common/RunDisplay.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 
@@ -51,12 +51,15 @@ TAltreAcqForm::TAltreAcqForm(environment::TTabXForm& environment, QWidget* paren
     controls->addWidget(group, 1);
     controls->addLayout(buttons);
 
-    m_memo = std::make_unique<MemoLines>(this);
-    m_panel = std::make_unique<ProgressPanel>(this);
+    QPlainTextEdit* memo = buildAnomalyMemo(this);
+    const ProgressPanel panel = buildProgressPanel(this);
+    m_memo = std::make_unique<forms::MemoLines>(memo);
+    m_panel =
+        std::make_unique<forms::RunProgressDisplay>(panel.label, panel.bar, QList<QWidget*>{panel.panel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_controls);
-    layout->addWidget(m_panel->widget());
-    layout->addWidget(m_memo->widget(), 1);
+    layout->addWidget(panel.panel);
+    layout->addWidget(memo, 1);
 
     m_context = std::make_unique<runs::RunContext>(
         runs::RunContext{*m_transaction, *m_memo, *m_panel, &environment.technicalLog()});

@@ -19,10 +19,12 @@ namespace brivalo::firebird {
 class Transaction;
 }
 
-namespace brivalo::acquisition {
-
+namespace brivalo::forms {
 class MemoLines;
-class ProgressPanel;
+class RunProgressDisplay;
+} // namespace brivalo::forms
+
+namespace brivalo::acquisition {
 
 class TAltreAcqForm : public QWidget {
     Q_OBJECT
@@ -48,8 +50,8 @@ private:
     QCheckBox* m_checkPConti = nullptr;
     QCheckBox* m_checkCausali = nullptr;
     QWidget* m_controls = nullptr;
-    std::unique_ptr<MemoLines> m_memo;
-    std::unique_ptr<ProgressPanel> m_panel;
+    std::unique_ptr<forms::MemoLines> m_memo;
+    std::unique_ptr<forms::RunProgressDisplay> m_panel;
     std::unique_ptr<runs::RunContext> m_context;
     std::unique_ptr<OtherTablesAcquisition> m_engine;
     bool m_running = false;

@@ -2,10 +2,9 @@
 // What the VAT code window and the VAT code acquisition keep beside the acquired CODIVA:
 // the 2017 nature of a VAT code (CODIVA.CLASSSP2017, registered in Spesometro2017Tables),
 // which the host's own archives lack until the VAT code window adds it, and the two fields
-// the window adds
-// to the host's Paradox table "CODIVA.DB" so that the host keeps the nature too
-// (EsclComunicazIva, ClassSp2017). The VAT code acquisition copies the host's nature into
-// the archive with the row, so a table acquired again keeps it.
+// the window adds to the host's Paradox table "CODIVA.DB" so that the host keeps the nature
+// too (EsclComunicazIva, ClassSp2017). The VAT code acquisition copies the host's nature
+// into the archive with the row, so a table acquired again keeps it.
 
 #include "archive/ArchiveSchema.h"
 #include "archive/tables/Spesometro2017Tables.h"
@@ -23,9 +22,8 @@ namespace brivalo::archive {
 /// Whether the archive's CODIVA has the column (read in the system tables on `transaction`).
 /// Throws firebird::Error.
 bool codivaHasNatureColumn(firebird::Transaction& transaction);
-/// "ALTER TABLE CODIVA ADD CLASSSP2017" with the column's type (kCodivaNatureColumn, as
-/// registered for new archives), committed. Throws firebird::Error (the
-/// transaction is then rolled back).
+/// "ALTER TABLE CODIVA ADD CLASSSP2017" with the type new archives create the column with,
+/// committed. Throws firebird::Error (the transaction is then rolled back).
 void addCodivaNatureColumn(firebird::Transaction& transaction);
 
 /// CODIVA's INSERT as the VAT code acquisition writes it when the host keeps the nature:
