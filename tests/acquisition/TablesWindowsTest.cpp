@@ -3,16 +3,12 @@
 // window "Altre acquisizioni".
 #include "HostSourceTables.h"
 #include "acquisition/TImportCliVantrelForm.h"
-#include "archive/CompanyArchiveBuilder.h"
 #include "archive/tables/AcquiredTables.h"
-#include "entry/Launcher.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
-#include "support/HostFixture.h"
-#include "support/NewWindow.h"
+#include "support/LaunchedWindowTest.h"
 #include "support/QtPrinters.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -28,39 +24,10 @@ using brivalo::testing::HostFixture;
 
 namespace {
 
-class TablesWindows : public ::testing::Test {
+class TablesWindows : public brivalo::testing::LaunchedWindowTest {
 protected:
-    void SetUp() override {
-        qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        archive::CompanyArchiveOptions tables;
-        tables.hostTables = false;
-        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qApp->setProperty("brivalo.hostFolder", QVariant());
-    }
-
     QString working() const { return fixture.dir().path() + "/lavoro"; }
-    QWidget* open(const QString& exportName) {
-        auto answers = std::make_unique<ui::ScriptedUserInterface>();
-        m_answers = answers.get();
-        return brivalo::testing::newWindow([&] {
-            EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
-                      0);
-        });
-    }
-    template <typename T> static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     QString archive(const QString& sql) { return HostFixture::queryText(fixture.nativeArchivePath(), sql); }
-
-    HostFixture fixture;
-    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
 };
 
 } // namespace
@@ -84,8 +51,8 @@ TEST_F(TablesWindows, AltreAcquisizioniAcquiresTheTickedTables) {
     child<QCheckBox>(w, "CheckPConti")->setChecked(true);
     child<QCheckBox>(w, "CheckCausali")->setChecked(true);
     child<QPushButton>(w, "ButtonAcquisisci")->click();
-    EXPECT_EQ(m_answers->texts(), (QStringList{"Procedere con l'acquisizione delle tabelle selezionate?",
-                                               "Elaborazione completata"}));
+    EXPECT_EQ(answers().texts(), (QStringList{"Procedere con l'acquisizione delle tabelle selezionate?",
+                                              "Elaborazione completata"}));
     EXPECT_EQ(archive("SELECT COUNT(*) FROM PCONTI"), "1");
     EXPECT_EQ(archive("SELECT COUNT(*) FROM CAUSALI"), "2");
     EXPECT_FALSE(child<QWidget>(w, "PanelElab")->isVisible());
@@ -104,7 +71,7 @@ TEST_F(TablesWindows, TheAcquisitionWindowAcquiresTheVatCodesAndTheAgendasNames)
     ASSERT_NE(w, nullptr);
     child<QPushButton>(w, "ButtonAcqCodIva")->click();
     EXPECT_EQ(
-        m_answers->texts().mid(m_answers->texts().size() - 2),
+        answers().texts().mid(answers().texts().size() - 2),
         (QStringList{"Procedere con l'acquisizione?", "Elaborazione completata: 2 record importati su 2"}));
     EXPECT_EQ(archive("SELECT COUNT(*) FROM CODIVA"), "2");
 
@@ -117,7 +84,7 @@ TEST_F(TablesWindows, TheAcquisitionWindowAcquiresTheVatCodesAndTheAgendasNames)
         {"INSERT INTO CLIENTI (CODICE, CF) VALUES ('C1', 'RSSMRA85T10A562S')",
          "INSERT INTO PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE, CODICEINTERNO, CODICECLIENTE) VALUES "
          "('2024-01-02', '1', 'R1', 'C1')"});
-    m_answers->queuePath(text::hostPath(agenda));
+    answers().queuePath(text::hostPath(agenda));
     QString shownPath;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<acquisition::TImportCliVantrelForm*>(QApplication::activeModalWidget());
