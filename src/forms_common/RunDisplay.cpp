@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTextCursor>
 
 namespace brivalo::forms {
@@ -45,13 +44,6 @@ void MemoLines::line(const QString& text) {
 void MemoLines::clear() {
     m_memo->clear();
     m_lines = 0;
-}
-
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace brivalo::forms

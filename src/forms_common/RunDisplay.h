@@ -5,8 +5,9 @@
 //    status hides them. The window repaints as they change; the user's input waits.
 //  - MemoLines: a read-only memo as the display of the run's log, one memo line per log
 //    line (empty ones included); it is the memo's only writer.
-// Also the buttons every such window makes: named for scripts, never the default button.
+// The buttons such windows make come from FormControls (namedButton).
 
+#include "forms_common/FormControls.h"
 #include "platform/ui/UserInterface.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QWidget;
 
 namespace brivalo::forms {
@@ -42,8 +42,5 @@ private:
     QPlainTextEdit* m_memo;
     qint64 m_lines = 0; // written since the memo was last cleared
 };
-
-/// A push button with its object name, which Enter does not press.
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent);
 
 } // namespace brivalo::forms

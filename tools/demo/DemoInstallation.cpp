@@ -4,6 +4,7 @@
 #include "ItalianCodes.h"
 #include "SourceTables.h"
 #include "Spesometro2017Demo.h"
+#include "VatCodeTables.h"
 
 #include "archive/CompanyArchiveBuilder.h"
 #include "archive/HostSchema.h"
@@ -259,6 +260,7 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
             const QString exportFolder = root + "/export/" + c.identity.code;
             QDir().mkpath(exportFolder);
             createArchive(archive, c, agendaPath, exportFolder);
+            prepareVatCodeTables(working, archive);
             summary.archives << archive;
             summary.workingFolders << working;
         }
