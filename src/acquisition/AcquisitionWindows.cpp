@@ -2,6 +2,7 @@
 
 #include "acquisition/AcquisitionParameters.h"
 #include "acquisition/TAcquisizForm.h"
+#include "acquisition/TAltreAcqForm.h"
 
 namespace brivalo::acquisition {
 
@@ -39,7 +40,8 @@ const WindowDescription& altreAcquisizioniWindow() {
         .caption = "Altre acquisizioni - Ditta:",
         .menuText = "Altre acquisizioni",
         .windowCode = 10,
-        .hostParameters = {environment::archivioParameter(), environment::lavoroParameter()}};
+        .hostParameters = {environment::archivioParameter(), environment::lavoroParameter()},
+        .factory = &forms::makeForm<TAltreAcqForm>};
     return d;
 }
 

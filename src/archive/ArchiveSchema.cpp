@@ -112,6 +112,13 @@ QStringList TableDefinition::indexSql() const {
     return statements;
 }
 
+QStringList TableDefinition::generatorSql() const {
+    QStringList statements;
+    for (const QString& generator : generators)
+        statements << "CREATE GENERATOR " + generator;
+    return statements;
+}
+
 QString TableDefinition::insertSql() const {
     QStringList names, params;
     for (size_t i = 0; i < columns.size(); ++i) {

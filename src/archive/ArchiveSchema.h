@@ -60,12 +60,16 @@ struct TableDefinition {
     QStringList indexes = {};
     /// The columns that identify a row (the primary key when one is asked for).
     QStringList keyColumns = {};
+    /// The generators the table's rows take their identities from (created with the table).
+    QStringList generators = {};
 
     const ColumnDefinition* column(const QString& name) const;
     /// CREATE TABLE for a new archive.
     QString createSql(const CreateOptions& options = {}) const;
     /// CREATE INDEX statements for a new archive ("<TABLE>_IDX1", ...), after createSql().
     QStringList indexSql() const;
+    /// CREATE GENERATOR statements of the table's generators.
+    QStringList generatorSql() const;
     /// The INSERT of the columns, with one named parameter per column (":P1", ":P2", ...).
     QString insertSql() const;
     /// The position of a column in the INSERT, -1 when it is not written.

@@ -39,7 +39,7 @@ QStringList CompanyArchiveBuilder::statements() const {
         ddl << HostSchema::companyArchive();
     const CreateOptions create{m_options.primaryKeys, m_options.hostColumnTypes};
     for (const TableDefinition* table : chosenTables(m_options.tables)) {
-        ddl << table->createSql(create);
+        ddl << table->createSql(create) << table->generatorSql();
         if (m_options.indexes)
             ddl << table->indexSql();
     }

@@ -3,9 +3,11 @@
 //  - RunProgressDisplay: a label naming the step and a progress bar, with the widgets that
 //    are shown only during a run (the label and the bar, or the panel holding them); an empty
 //    status hides them. The window repaints as they change; the user's input waits.
-//  - MemoLines: a read-only memo as the display of the run's log.
-// Also the buttons every such window makes: named for scripts, never the default button.
+//  - MemoLines: a read-only memo as the display of the run's log, one memo line per log
+//    line (empty ones included); it is the memo's only writer.
+// The buttons such windows make come from FormControls (namedButton).
 
+#include "forms_common/FormControls.h"
 #include "platform/ui/UserInterface.h"
 
 #include <QList>
@@ -13,7 +15,6 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QWidget;
 
 namespace brivalo::forms {
@@ -39,9 +40,7 @@ public:
 
 private:
     QPlainTextEdit* m_memo;
+    qint64 m_lines = 0; // written since the memo was last cleared
 };
-
-/// A push button with its object name, which Enter does not press.
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent);
 
 } // namespace brivalo::forms

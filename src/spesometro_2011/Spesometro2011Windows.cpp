@@ -1,6 +1,9 @@
 #include "spesometro_2011/Spesometro2011Windows.h"
 
 #include "customer_supplier_list/CustomerSupplierListWindows.h"
+#include "spesometro_2011/TElResNoResForm.h"
+#include "spesometro_2011/TElabGruppiForm.h"
+#include "spesometro_2011/TExpSpesometroForm.h"
 
 namespace brivalo::spesometro_2011 {
 
@@ -17,7 +20,8 @@ const WindowDescription& esportazioneSpesometroWindow() {
                                      .windowCode = 9,
                                      .hostParameters = {archivioParameter(), binDirParameter()},
                                      .derivedEntries = customer_supplier_list::listExportEntries(),
-                                     .companySettings = customer_supplier_list::listExportSettings()};
+                                     .companySettings = customer_supplier_list::listExportSettings(),
+                                     .factory = &forms::makeForm<TExpSpesometroForm>};
     return d;
 }
 
@@ -34,6 +38,7 @@ const WindowDescription& consolidamentoResNoResWindow() {
             .companySettings = textSettings("AUX", {"AggregaGruppi", "ImportoSpesometro"})};
         for (const environment::CompanySetting& s : textSettings("TBX", {"NessunaSoglia", "SiglaFor2"}))
             w.companySettings.push_back(s);
+        w.factory = &forms::makeForm<TElResNoResForm>;
         return w;
     }();
     return d;
@@ -48,7 +53,8 @@ const WindowDescription& elaborazioneGruppiWindow() {
         .windowCode = 13,
         .hostParameters = {archivioParameter()},
         .companySettings = textSettings("TBX", {"AnnoSpesometroDefault", "ImportoSpesometro", "NessunaSoglia",
-                                                "SiglaFor2", "RiconoscimentoCli", "SiglaCli"})};
+                                                "SiglaFor2", "RiconoscimentoCli", "SiglaCli"}),
+        .factory = &forms::makeForm<TElabGruppiForm>};
     return d;
 }
 

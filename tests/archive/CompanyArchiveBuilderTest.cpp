@@ -127,7 +127,7 @@ TEST(CompanyArchiveBuilder, StatementsStartWithTheHostTablesAndAnUnknownTableCre
     EXPECT_EQ(statements.mid(0, host.size()), host);
     qsizetype tablesAndIndexes = 0;
     for (const TableDefinition* t : ArchiveSchema::tables())
-        tablesAndIndexes += 1 + t->indexSql().size();
+        tablesAndIndexes += 1 + t->indexSql().size() + t->generatorSql().size();
     EXPECT_EQ(statements.size(), host.size() + tablesAndIndexes);
 
     brivalo::testing::TempDir dir;

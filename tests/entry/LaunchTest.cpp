@@ -1,18 +1,23 @@
 #include "archive/CompanyArchiveBuilder.h"
+#include "archive/tables/AcquiredTables.h"
+#include "archive/tables/VatCodeTables.h"
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
 #include "forms_common/TKivInXForm.h"
 #include "forms_common/WindowSession.h"
 #include "platform/firebird/Attachment.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -26,11 +31,21 @@ class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        // The browse windows read their tables as they open.
+        // The browse windows read their tables as they open; the spesometro's consolidation
+        // window creates the index of SPEINFO when an archive lacks it (and says so).
         archive::CompanyArchiveOptions tables;
         tables.hostTables = false;
-        tables.indexes = false;
         archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
+        // The VAT code window opens without questions on an archive and a host table that
+        // already have the 2017 nature.
+        firebird::Attachment archive;
+        archive.connect(fixture.nativeArchivePath(), {});
+        firebird::Transaction transaction(archive);
+        if (!archive::codivaHasNatureColumn(transaction))
+            archive::addCodivaNatureColumn(transaction);
+        archive::SourceTableLayout codiva = archive::codivaSource();
+        codiva.fields << archive::hostExclusionField() << archive::hostNatureField();
+        codiva.writer(fixture.dir().path() + "/lavoro")->finish();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -132,22 +147,39 @@ TEST_F(LaunchTest, TwoCallsOpenTwoWindowsAndRegisterTheirHandles) {
     closeAndDelete(c);
 }
 
-TEST_F(LaunchTest, PositionIsSavedOnCloseAndRestoredOnTheNextOpen) {
-    QWidget* w = open("ShowPNotaFormX");
-    w->setGeometry(33, 44, 640, 480);
-    const QRect saved = w->geometry();
-    closeAndDelete(w);
-    firebird::Attachment archive;
-    archive.connect(fixture.nativeArchivePath(), {});
-    EXPECT_EQ(environment::PositionStore(archive).read(2, HostFixture::kUser), saved);
-    archive.disconnect();
-
-    w = open("ShowPNotaFormX");
-    EXPECT_EQ(w->geometry(), saved);
-    closeAndDelete(w);
+TEST_F(LaunchTest, ASavedPositionIsRestoredWhereTheUserCanReachItAndNothingIsSavedOffscreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Out of reach, the window keeps its size and opens centred, its title bar on the screen.
+    const QRect centred(screen.x() + (screen.width() - 400) / 2,
+                        screen.y() + 24 + (screen.height() - 24 - 300) / 2, 400, 300);
+    const struct {
+        QRect saved;
+        QRect shown;
+    } cases[] = {
+        {QRect(33, 44, 400, 300), QRect(33, 44, 400, 300)},
+        {QRect(33, 2, 400, 300), centred},                   // title bar above the screen
+        {QRect(screen.right() + 50, 44, 400, 300), centred}, // on a screen the user no longer has
+    };
+    const auto stored = [&]() {
+        firebird::Attachment archive;
+        archive.connect(fixture.nativeArchivePath(), {});
+        return environment::PositionStore(archive).read(2, HostFixture::kUser);
+    };
+    for (const auto& c : cases) {
+        {
+            firebird::Attachment archive;
+            archive.connect(fixture.nativeArchivePath(), {});
+            environment::PositionStore(archive).save(2, HostFixture::kUser, c.saved);
+        }
+        QWidget* w = open("ShowPNotaFormX");
+        EXPECT_EQ(w->geometry(), c.shown) << c.saved.y();
+        w->setGeometry(60, 70, 500, 400);
+        closeAndDelete(w);
+        EXPECT_EQ(stored(), c.saved) << "a run on the offscreen platform saves no position";
+    }
 
     // The 2017 window keeps no position.
-    w = open("ShowExpSpesometro2017FormX");
+    QWidget* w = open("ShowExpSpesometro2017FormX");
     closeAndDelete(w);
     EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(), "SELECT COUNT(*) FROM STOPOS1"), "1");
 }
@@ -204,9 +236,13 @@ TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
     nm.start("nm", {"-D", "--defined-only", brivalo::testing::buildPath("src/entry/libbrivalo.so")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList names;
-    for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            names << QString::fromLatin1(line.split(' ').last());
+    // "address type name"; a lower-case type is a local symbol, which no program can look up
+    // (the linker may keep a few in the dynamic table for its own relocations).
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() == 3 && fields[1].size() == 1 && QChar(fields[1][0]).isUpper())
+            names << QString::fromLatin1(fields[2]);
+    }
     QStringList expected;
     for (const forms::WindowDescription& spec : entry::windowCatalog())
         expected << spec.exportName;
