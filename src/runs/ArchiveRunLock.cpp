@@ -108,8 +108,9 @@ void ArchiveRunLock::ensureTable() {
         return;
     if (rows < 0) {
         try {
-            firebird::Transaction ddl(db);
-            db.executeImmediate(ddl, archive::runLockTable().createSql({.primaryKey = true}));
+            // No wait: another user's transaction that reserved tables must not hold the run up.
+            firebird::Transaction ddl(db, firebird::TransactionParameters::concurrencyNoWait());
+            db.executeImmediate(ddl, archive::runLockTable().createSql());
             ddl.commit();
         } catch (const firebird::Error&) {
             if (lockRows(db) < 0) // not created by another run at the same moment either

@@ -61,6 +61,8 @@ public:
     void enter(const QString& run) override;
     void leave() noexcept override;
     bool held() const { return m_depth > 0; }
+    /// Who the next run is started by.
+    void setHolder(RunHolder holder) { m_holder = std::move(holder); }
 
 private:
     void ensureTable();

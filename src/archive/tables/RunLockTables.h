@@ -5,8 +5,8 @@
 // number of the transaction that holds "BLOCCO", so that a second run can tell a current
 // holder from a stale row left by a run that ended or crashed.
 //
-// The table is not registered with the schema: the host's archives do not have it, so the
-// lock creates it in an archive the first time a run starts there.
+// Every archive the library builds has the table; the host's archives do not, so the lock
+// also creates it in an archive the first time a run starts there.
 
 #include "archive/ArchiveSchema.h"
 
