@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -76,4 +78,36 @@ TEST(QtUserInterface, FileAndFolderDialogsSpeakInHostPaths) {
 
     // Without a window there is no year question: it answers Cancel.
     EXPECT_EQ(ui.askYear(), std::nullopt);
+}
+
+// The default button answers as the question says: Yes for a confirmation, No for a
+// question about going on with something that may give a wrong result. A script that
+// queued nothing gets the same default.
+TEST(UserInterface, TheDefaultAnswerIsYesOrNoAsTheQuestionSays) {
+    ui::QtUserInterface qt;
+    struct Case {
+        bool cautious;
+        bool expected;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->defaultButton(), nullptr);
+            box->defaultButton()->click();
+        });
+        EXPECT_EQ(c.cautious ? qt.confirmDefaultNo("Procedere comunque?") : qt.confirm("Procedere?"),
+                  c.expected);
+
+        ui::ScriptedUserInterface scripted;
+        EXPECT_EQ(c.cautious ? scripted.confirmDefaultNo("Procedere comunque?")
+                             : scripted.confirm("Procedere?"),
+                  c.expected);
+        scripted.queueConfirmation(!c.expected);
+        EXPECT_EQ(c.cautious ? scripted.confirmDefaultNo("Procedere comunque?")
+                             : scripted.confirm("Procedere?"),
+                  !c.expected);
+        EXPECT_EQ(scripted.shown().size(), 2u);
+        EXPECT_EQ(scripted.shown().front().kind, ui::MessageKind::Confirmation);
+    }
 }
