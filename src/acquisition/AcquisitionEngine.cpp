@@ -25,6 +25,10 @@ QString counted(qint64 n, const QString& one, const QString& many) {
     return QString::number(n) + " " + (n == 1 ? one : many);
 }
 
+std::vector<const archive::TableDefinition*> journalSources() {
+    return {&archive::pnotaTable(), &archive::pnotamovTable()};
+}
+
 } // namespace
 
 bool ActionOutcome::hasFailures() const {
@@ -158,11 +162,23 @@ bool AcquisitionEngine::ControlliPreliminari(const QString& dataIniziale, const 
     return m_ui.confirm("Procedere con l'acquisizione?");
 }
 
+bool AcquisitionEngine::goOnWithHeldSources(const QString& action,
+                                            const std::vector<const archive::TableDefinition*>& sources) {
+    const std::vector<HeldSourceTable> held =
+        heldSourceTables(m_parameters.workingFolder(), sources, m_sourceLockCheck);
+    if (held.empty())
+        return true;
+    for (const HeldSourceTable& table : held)
+        m_context.technical(action + ": " + table.fileName + " in uso", table.reason);
+    return m_ui.confirmDefaultNo(heldSourceQuestion(held));
+}
+
 ActionOutcome
 AcquisitionEngine::action(const QString& name, const QString& dataIniziale, const QString& dataFinale,
+                          const std::vector<const archive::TableDefinition*>& sources,
                           const std::function<void(ActionOutcome&, const QDate&, const QDate&)>& runs) {
     ActionOutcome outcome;
-    if (!ControlliPreliminari(dataIniziale, dataFinale))
+    if (!ControlliPreliminari(dataIniziale, dataFinale) || !goOnWithHeldSources(name, sources))
         return outcome;
     // The lock is taken before anything is deleted or written, and held around every run of
     // the action; taking it afresh also makes the runs read the archive as it is now.
@@ -186,7 +202,7 @@ AcquisitionEngine::action(const QString& name, const QString& dataIniziale, cons
 
 ActionOutcome AcquisitionEngine::AcquisisciPrimaNota(const QString& dataIniziale, const QString& dataFinale,
                                                      JournalMode mode) {
-    return action("acquisizione prima nota", dataIniziale, dataFinale,
+    return action("acquisizione prima nota", dataIniziale, dataFinale, journalSources(),
                   [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
                       outcome.journal =
                           JournalAcquisition(m_context, m_parameters).AcquisisciPrimaNota(from, to, mode);
@@ -196,7 +212,7 @@ ActionOutcome AcquisitionEngine::AcquisisciPrimaNota(const QString& dataIniziale
 ActionOutcome AcquisitionEngine::AcquisisciClienti(const QString& dataIniziale, const QString& dataFinale,
                                                    const CounterpartOptions& options) {
     return action(
-        "acquisizione clienti", dataIniziale, dataFinale,
+        "acquisizione clienti", dataIniziale, dataFinale, {&archive::clientiTable()},
         [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
             outcome.customers =
                 CounterpartAcquisition(m_context, m_parameters).AcquisisciClienti(from, to, options);
@@ -206,7 +222,7 @@ ActionOutcome AcquisitionEngine::AcquisisciClienti(const QString& dataIniziale, 
 ActionOutcome AcquisitionEngine::AcquisisciFornitori(const QString& dataIniziale, const QString& dataFinale,
                                                      const CounterpartOptions& options) {
     return action(
-        "acquisizione fornitori", dataIniziale, dataFinale,
+        "acquisizione fornitori", dataIniziale, dataFinale, {&archive::fornitoTable()},
         [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
             outcome.suppliers =
                 CounterpartAcquisition(m_context, m_parameters).AcquisisciFornitori(from, to, options);
@@ -216,6 +232,8 @@ ActionOutcome AcquisitionEngine::AcquisisciFornitori(const QString& dataIniziale
 ActionOutcome AcquisitionEngine::AcquisisciTutto(const QString& dataIniziale, const QString& dataFinale,
                                                  const CounterpartOptions& options) {
     return action("acquisizione prima nota, clienti e fornitori", dataIniziale, dataFinale,
+                  {&archive::pnotaTable(), &archive::pnotamovTable(), &archive::clientiTable(),
+                   &archive::fornitoTable()},
                   [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
                       outcome.journal = JournalAcquisition(m_context, m_parameters)
                                             .AcquisisciPrimaNota(from, to, JournalMode::WithChecks);

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace brivalo;
 using namespace brivalo::acquisition;
@@ -247,22 +249,48 @@ TEST(RunLock, AnActionRefusedByAnotherRunNamesItAndTouchesNothing) {
 TEST(LogWriteFailure, TheEndMessageSaysSoOnceAndTheRunsResultStands) {
     struct Case {
         const char* what;
-        std::function<void(AcquisitionFixture&)> spoil;
-        bool technicalLogWritable; // the technical log lies in the same folder
+        std::function<bool(AcquisitionFixture&)> spoil; // false: cannot be done here
+        bool technicalLogWritable;                      // the technical log lies in the same folder
     } cases[] = {
-        {"a folder where the file should be", [](AcquisitionFixture& f) { QDir().mkpath(f.logPath()); },
+        {"a folder where the file should be",
+         [](AcquisitionFixture& f) {
+             EXPECT_TRUE(QDir().mkpath(f.logPath()));
+             return true;
+         },
          true},
         {"a file where the folder should be",
          [](AcquisitionFixture& f) {
              QFile file(f.hostFolder() + "/Log");
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             return true;
+         },
+         false},
+        {"a full disk (a small memory file system, where it can be mounted)",
+         [](AcquisitionFixture& f) {
+             const QString folder = f.hostFolder() + "/Log";
+             QDir().mkpath(folder);
+             if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+                 return false;
+             QFile filler(folder + "/riempimento");
+             if (!filler.open(QIODevice::WriteOnly))
+                 return false;
+             filler.write(QByteArray(256 * 1024, 'x'));
+             filler.close();
+             return true;
          },
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AcquisitionFixture f;
-        c.spoil(f);
+        struct Unmount {
+            QString folder;
+            ~Unmount() { QProcess::execute("umount", {"-q", folder}); }
+        } unmount{f.hostFolder() + "/Log"};
+        if (!c.spoil(f)) {
+            std::cout << "skipped here: " << c.what << "\n";
+            continue;
+        }
         writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
         writePnotamov(f.workingFolder(), {journalLine("R1", 1)});
         const ActionOutcome outcome =
@@ -280,6 +308,102 @@ TEST(LogWriteFailure, TheEndMessageSaysSoOnceAndTheRunsResultStands) {
         if (c.technicalLogWritable) {
             EXPECT_EQ(f.technicalText().count("log acquisizioni: "), 1) << f.technicalText().toStdString();
         }
+    }
+}
+
+// The host is writing a table the action reads (its lock file is beside it): the user is
+// warned and asked whether to go on, No being the default; tables the action does not read
+// do not matter.
+TEST(HeldSourceTable, TheUserIsAskedAndNoLeavesEverythingAsItWas) {
+    const QString question = QString::fromUtf8(
+        "La tabella PNOTAMOV.DB è in uso in scrittura da un'altra applicazione: i dati acquisiti ora "
+        "potrebbero essere incompleti.\nSi consiglia di chiudere le applicazioni Tolvena e di ripetere "
+        "l'acquisizione.\nProcedere comunque con l'acquisizione?");
+    struct Case {
+        const char* what;
+        QString lockFile;           // under the working folder
+        std::optional<bool> answer; // nothing: the default answer
+        QStringList shown;
+        bool ran;
+    } cases[] = {
+        {"held, default answer",
+         "/PNOTA/PNOTAMOV/PNOTAMOV.LCK",
+         std::nullopt,
+         {"Procedere con l'acquisizione?", question},
+         false},
+        {"held, No",
+         "/PNOTA/PNOTAMOV/pnotamov.lck",
+         false,
+         {"Procedere con l'acquisizione?", question},
+         false},
+        {"held, Yes",
+         "/PNOTA/PNOTAMOV/PNOTAMOV.LCK",
+         true,
+         {"Procedere con l'acquisizione?", question, "Elaborazione completata"},
+         true},
+        {"a table it does not read",
+         "/CLIENTI/CLIENTI.LCK",
+         std::nullopt,
+         {"Procedere con l'acquisizione?", "Elaborazione completata"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        writeEarlierRun(f);
+        writeClienti(f.workingFolder(), {counterpart("C1")});
+        QFile lock(f.workingFolder() + c.lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        f.ui.queueConfirmation(true); // "Procedere con l'acquisizione?"
+        if (c.answer)
+            f.ui.queueConfirmation(*c.answer);
+        const ActionOutcome outcome =
+            f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+        EXPECT_EQ(outcome.ran, c.ran);
+        EXPECT_EQ(f.ui.texts(), c.shown);
+        EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), c.ran ? "1" : "0");
+        if (!c.ran) {
+            EXPECT_EQ(f.logBytes(), QByteArray("vecchio\r\n"));
+            EXPECT_EQ(f.memo.lines, QStringList{"riga vecchia"});
+            EXPECT_TRUE(f.technicalText().contains("PNOTAMOV.DB in uso: file di blocco"))
+                << f.technicalText().toStdString();
+        }
+    }
+}
+
+// Each action asks about the tables it reads, all of them in one question.
+TEST(HeldSourceTable, EachActionLooksAtTheTablesItReads) {
+    struct Case {
+        const char* what;
+        std::function<ActionOutcome(AcquisitionEngine&)> action;
+        QString held;
+    } cases[] = {
+        {"customers",
+         [](AcquisitionEngine& e) { return e.AcquisisciClienti("01/01/2024", "31/12/2024", {}); },
+         "CLIENTI.DB"},
+        {"suppliers",
+         [](AcquisitionEngine& e) { return e.AcquisisciFornitori("01/01/2024", "31/12/2024", {}); },
+         "FORNITO.DB"},
+        {"everything", [](AcquisitionEngine& e) { return e.AcquisisciTutto("01/01/2024", "31/12/2024", {}); },
+         "PNOTA.DB, PNOTAMOV.DB, CLIENTI.DB, FORNITO.DB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        writeEarlierRun(f);
+        writeClienti(f.workingFolder(), {counterpart("C1")});
+        writeFornito(f.workingFolder(), {});
+        AcquisitionEngine& engine = f.engine();
+        engine.setSourceLockCheck([](const paradox::TableFiles&) {
+            return paradox::LockStatus{true, "bloccata"};
+        });
+        EXPECT_FALSE(c.action(engine).ran);
+        ASSERT_EQ(f.ui.texts().size(), 2);
+        EXPECT_TRUE(f.ui.texts().last().startsWith((c.held.contains(',') ? "Le tabelle " : "La tabella ") +
+                                                   c.held + QString::fromUtf8(" ")))
+            << f.ui.texts().last().toStdString();
+        EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Confirmation);
     }
 }
 

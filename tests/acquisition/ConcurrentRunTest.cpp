@@ -169,6 +169,7 @@ TEST_P(ConcurrentRunTest, ARunWhoseProcessDiesLeavesTheArchiveFree) {
 
 INSTANTIATE_TEST_SUITE_P(ServerAndSharedEmbedded, ConcurrentRunTest,
                          ::testing::Values(Access::Server, Access::SharedEmbedded),
-                         [](const ::testing::TestParamInfo<Access>& info) {
-                             return info.param == Access::Server ? "ThroughAServer" : "EmbeddedSuperClassic";
+                         [](const ::testing::TestParamInfo<Access>& caseInfo) {
+                             return caseInfo.param == Access::Server ? "ThroughAServer"
+                                                                     : "EmbeddedSuperClassic";
                          });
