@@ -169,7 +169,7 @@ TEST_F(FirebirdTest, CommitRetainingKeepsTheTransactionAndScrollableCursorReache
     EXPECT_FALSE(sel.fetchAbsolute(51));
 }
 
-TEST(FirebirdErrors, MissingDatabaseIsAConnectionFailure) {
+TEST(FirebirdErrors, AMissingFileIsAConnectionFailureToldApartFromOtherFailuresToOpen) {
     brivalo::testing::TempDir dir;
     Attachment db;
     try {
@@ -178,16 +178,6 @@ TEST(FirebirdErrors, MissingDatabaseIsAConnectionFailure) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.isConnectionFailure()) << e.what();
         EXPECT_FALSE(db.isConnected());
-    }
-}
-
-TEST(FirebirdErrors, AMissingFileIsToldApartFromOtherFailuresToOpen) {
-    brivalo::testing::TempDir dir;
-    Attachment db;
-    try {
-        db.connect(dir.file("manca.fdb"), {});
-        FAIL();
-    } catch (const Error& e) {
         EXPECT_TRUE(e.isFileMissing()) << e.what();
         EXPECT_EQ(e.details().systemError, ENOENT);
         EXPECT_FALSE(e.isDatabaseInUse() || e.isLoginRefused() || e.isDiskFull() || e.isAccessDenied());
