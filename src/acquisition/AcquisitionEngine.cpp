@@ -11,6 +11,8 @@
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
+#include "runs/RunDates.h"
+#include "runs/RunError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,10 @@ namespace {
 
 QString counted(qint64 n, const QString& one, const QString& many) {
     return QString::number(n) + " " + (n == 1 ? one : many);
+}
+
+std::vector<const archive::TableDefinition*> journalSources() {
+    return {&archive::pnotaTable(), &archive::pnotamovTable()};
 }
 
 } // namespace
@@ -39,8 +45,15 @@ AcquisitionEngine::AcquisitionEngine(firebird::Transaction& transaction, Acquisi
                                      ui::UserInterface& ui, AcquisitionLog& log, ui::ProgressSink& progress,
                                      const environment::TechnicalLog* technicalLog,
                                      runs::CommitPolicy commitPolicy)
-    : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui),
-      m_log(log), m_context{transaction, log, progress, technicalLog, commitPolicy} {}
+    : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui), m_log(log),
+      m_runLock(transaction, runs::RunHolder::here({}), technicalLog), m_context{transaction,  log,
+                                                                                 progress,     technicalLog,
+                                                                                 commitPolicy, &m_runLock} {}
+
+void AcquisitionEngine::setUserName(const QString& userName) {
+    m_context.userName = userName;
+    m_runLock.setHolder(runs::RunHolder::here(userName));
+}
 
 std::optional<JournalPeriod> AcquisitionEngine::PeriodoPrimaNota(QString* problem) const {
     try {
@@ -95,21 +108,35 @@ bool AcquisitionEngine::CliForGestitiInArchivio() const {
     }
 }
 
+std::optional<QDate> AcquisitionEngine::checkedDate(const QString& typed, const QString& which) {
+    if (typed.isEmpty()) {
+        m_ui.information("Si prega di impostare una data " + which);
+        return std::nullopt;
+    }
+    const QDate date = text::textToDate(typed);
+    if (!date.isValid()) {
+        m_ui.information("La data " + which + " impostata non è valida");
+        return std::nullopt;
+    }
+    if (!runs::isRunYear(date.year())) {
+        m_ui.information(
+            QString("La data %1 impostata non è valida: l'anno deve essere compreso tra il %2 e il %3")
+                .arg(which)
+                .arg(runs::kFirstRunYear)
+                .arg(runs::kLastRunYear));
+        return std::nullopt;
+    }
+    return date;
+}
+
 bool AcquisitionEngine::ControlliPreliminari(const QString& dataIniziale, const QString& dataFinale) {
-    m_log.restart();
-    bool failed = false;
-    if (dataIniziale.isEmpty()) {
-        m_ui.information("Si prega di impostare una data iniziale");
-        failed = true;
-    } else if (!text::textToDate(dataIniziale).isValid()) {
-        m_ui.information("La data iniziale impostata non è valida");
-        failed = true;
-    } else if (dataFinale.isEmpty()) {
-        m_ui.information("Si prega di impostare una data finale");
-        failed = true;
-    } else if (!text::textToDate(dataFinale).isValid()) {
-        m_ui.information("La data finale impostata non è valida");
-        failed = true;
+    bool failed = true;
+    if (const std::optional<QDate> from = checkedDate(dataIniziale, "iniziale")) {
+        if (const std::optional<QDate> to = checkedDate(dataFinale, "finale")) {
+            failed = *from > *to;
+            if (failed)
+                m_ui.information("La data iniziale impostata è successiva alla data finale");
+        }
     }
 
     const QString folder = m_parameters.directoryDiLavoro;
@@ -132,100 +159,109 @@ bool AcquisitionEngine::ControlliPreliminari(const QString& dataIniziale, const 
 
     if (failed)
         return false;
-    if (!m_ui.confirm("Procedere con l'acquisizione?"))
-        return false;
-    beginRun();
-    return true;
+    return m_ui.confirm("Procedere con l'acquisizione?");
 }
 
-void AcquisitionEngine::beginRun() {
-    // The window's transaction was started when it opened; a run reads the archive as it is
-    // now (what other windows or users committed since), so it starts from a new snapshot.
-    // The transaction carries nothing else: every run ends by committing its work.
+bool AcquisitionEngine::goOnWithHeldSources(const QString& action,
+                                            const std::vector<const archive::TableDefinition*>& sources) {
+    const std::vector<HeldSourceTable> held =
+        heldSourceTables(m_parameters.workingFolder(), sources, m_sourceLockCheck);
+    if (held.empty())
+        return true;
+    for (const HeldSourceTable& table : held)
+        m_context.technical(action + ": " + table.fileName + " in uso", table.reason);
+    return m_ui.confirmDefaultNo(heldSourceQuestion(held));
+}
+
+ActionOutcome
+AcquisitionEngine::action(const QString& name, const QString& dataIniziale, const QString& dataFinale,
+                          const std::vector<const archive::TableDefinition*>& sources,
+                          const std::function<void(ActionOutcome&, const QDate&, const QDate&)>& runs) {
+    ActionOutcome outcome;
+    if (!ControlliPreliminari(dataIniziale, dataFinale) || !goOnWithHeldSources(name, sources))
+        return outcome;
+    // The lock is taken before anything is deleted or written, and held around every run of
+    // the action; taking it afresh also makes the runs read the archive as it is now.
+    std::optional<runs::RunGuardScope> held;
     try {
-        m_transaction.commit();
-    } catch (const firebird::Error& e) {
-        m_context.technical("inizio acquisizione", e.technical());
-        try {
-            m_transaction.rollback();
-        } catch (const firebird::Error&) {
-        }
+        held.emplace(&m_runLock, name);
+    } catch (const runs::RunError& e) {
+        m_context.technical(name, e.technical());
+        m_ui.error(e.userMessage());
+        return outcome;
     }
-}
-
-void AcquisitionEngine::endRun() {
+    m_log.restart();
+    outcome.ran = true;
+    runs(outcome, text::textToDate(dataIniziale), text::textToDate(dataFinale));
     m_context.progress.setStatus(QString()); // hides the panel
     m_log.close();
+    held.reset(); // others may start while the end message is on screen
+    MessaggioFinale(outcome);
+    return outcome;
 }
 
 ActionOutcome AcquisitionEngine::AcquisisciPrimaNota(const QString& dataIniziale, const QString& dataFinale,
                                                      JournalMode mode) {
-    ActionOutcome outcome;
-    if (!ControlliPreliminari(dataIniziale, dataFinale))
-        return outcome;
-    outcome.ran = true;
-    outcome.journal =
-        JournalAcquisition(m_context, m_parameters)
-            .AcquisisciPrimaNota(text::textToDate(dataIniziale), text::textToDate(dataFinale), mode);
-    endRun();
-    MessaggioFinale(outcome);
-    return outcome;
+    return action("acquisizione prima nota", dataIniziale, dataFinale, journalSources(),
+                  [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
+                      outcome.journal =
+                          JournalAcquisition(m_context, m_parameters).AcquisisciPrimaNota(from, to, mode);
+                  });
 }
 
 ActionOutcome AcquisitionEngine::AcquisisciClienti(const QString& dataIniziale, const QString& dataFinale,
                                                    const CounterpartOptions& options) {
-    ActionOutcome outcome;
-    if (!ControlliPreliminari(dataIniziale, dataFinale))
-        return outcome;
-    outcome.ran = true;
-    outcome.customers =
-        CounterpartAcquisition(m_context, m_parameters)
-            .AcquisisciClienti(text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
-    endRun();
-    MessaggioFinale(outcome);
-    return outcome;
+    return action(
+        "acquisizione clienti", dataIniziale, dataFinale, {&archive::clientiTable()},
+        [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
+            outcome.customers =
+                CounterpartAcquisition(m_context, m_parameters).AcquisisciClienti(from, to, options);
+        });
 }
 
 ActionOutcome AcquisitionEngine::AcquisisciFornitori(const QString& dataIniziale, const QString& dataFinale,
                                                      const CounterpartOptions& options) {
-    ActionOutcome outcome;
-    if (!ControlliPreliminari(dataIniziale, dataFinale))
-        return outcome;
-    outcome.ran = true;
-    outcome.suppliers =
-        CounterpartAcquisition(m_context, m_parameters)
-            .AcquisisciFornitori(text::textToDate(dataIniziale), text::textToDate(dataFinale), options);
-    endRun();
-    MessaggioFinale(outcome);
-    return outcome;
+    return action(
+        "acquisizione fornitori", dataIniziale, dataFinale, {&archive::fornitoTable()},
+        [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
+            outcome.suppliers =
+                CounterpartAcquisition(m_context, m_parameters).AcquisisciFornitori(from, to, options);
+        });
 }
 
 ActionOutcome AcquisitionEngine::AcquisisciTutto(const QString& dataIniziale, const QString& dataFinale,
                                                  const CounterpartOptions& options) {
-    ActionOutcome outcome;
-    if (!ControlliPreliminari(dataIniziale, dataFinale))
-        return outcome;
-    outcome.ran = true;
-    const QDate from = text::textToDate(dataIniziale);
-    const QDate to = text::textToDate(dataFinale);
-    outcome.journal =
-        JournalAcquisition(m_context, m_parameters).AcquisisciPrimaNota(from, to, JournalMode::WithChecks);
-    if (!outcome.journal->stopped) {
-        CounterpartAcquisition counterparts(m_context, m_parameters);
-        outcome.customers = counterparts.AcquisisciClienti(from, to, options);
-        if (!outcome.customers->stopped)
-            outcome.suppliers = counterparts.AcquisisciFornitori(from, to, options);
-    }
-    endRun();
-    MessaggioFinale(outcome);
-    return outcome;
+    return action("acquisizione prima nota, clienti e fornitori", dataIniziale, dataFinale,
+                  {&archive::pnotaTable(), &archive::pnotamovTable(), &archive::clientiTable(),
+                   &archive::fornitoTable()},
+                  [&](ActionOutcome& outcome, const QDate& from, const QDate& to) {
+                      outcome.journal = JournalAcquisition(m_context, m_parameters)
+                                            .AcquisisciPrimaNota(from, to, JournalMode::WithChecks);
+                      if (outcome.journal->stopped)
+                          return;
+                      CounterpartAcquisition counterparts(m_context, m_parameters);
+                      outcome.customers = counterparts.AcquisisciClienti(from, to, options);
+                      if (!outcome.customers->stopped)
+                          outcome.suppliers = counterparts.AcquisisciFornitori(from, to, options);
+                  });
+}
+
+QString AcquisitionEngine::logNotice() {
+    if (!m_log.writeFailed())
+        return "Il dettaglio è nel file " + m_parameters.logAcquisizioni;
+    m_context.technical("log acquisizioni", m_log.failureCause());
+    return "Attenzione: non è stato possibile scrivere il file di log " + m_parameters.logAcquisizioni +
+           ": le righe del log sono solo nella finestra.";
 }
 
 void AcquisitionEngine::MessaggioFinale(const ActionOutcome& outcome) {
     if (!outcome.ran)
         return;
     if (!outcome.hasFailures()) {
-        m_ui.information("Elaborazione completata");
+        if (m_log.writeFailed())
+            m_ui.warning("Elaborazione completata\n" + logNotice());
+        else
+            m_ui.information("Elaborazione completata");
         return;
     }
     QStringList lines;
@@ -237,7 +273,7 @@ void AcquisitionEngine::MessaggioFinale(const ActionOutcome& outcome) {
     if (outcome.suppliers && outcome.suppliers->failed > 0)
         lines << "- " +
                      counted(outcome.suppliers->failed, "fornitore non acquisito", "fornitori non acquisiti");
-    const QString logHint = "Il dettaglio è nel file " + m_parameters.logAcquisizioni;
+    const QString logHint = logNotice();
 
     QString stopMessage;
     for (const auto* stopped : {outcome.journal ? &outcome.journal->stopMessage : nullptr,

@@ -21,20 +21,29 @@ void AcquisitionLog::line(const QString& text) {
     if (m_hostPath.isEmpty())
         return;
     if (!ensureOpen()) {
-        m_writeFailed = true;
+        failed("apertura di " + m_file.fileName() + ": " + m_file.errorString());
         return;
     }
     const QByteArray bytes = text::toCp1252(text) + "\r\n";
-    m_writeFailed = m_file.write(bytes) != bytes.size() || !m_file.flush();
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+        failed("scrittura di " + m_file.fileName() + ": " + m_file.errorString());
 }
 
 void AcquisitionLog::restart() {
     if (m_clearDisplay)
         m_clearDisplay();
     close();
-    if (!m_hostPath.isEmpty())
-        QFile::remove(text::nativePath(m_hostPath));
-    m_writeFailed = false;
+    m_failure.clear();
+    if (m_hostPath.isEmpty())
+        return;
+    QFile previous(text::nativePath(m_hostPath));
+    if (previous.exists() && !previous.remove()) // the new lines would follow the old ones
+        failed("eliminazione di " + previous.fileName() + ": " + previous.errorString());
+}
+
+void AcquisitionLog::failed(const QString& cause) {
+    if (m_failure.isEmpty())
+        m_failure = cause;
 }
 
 void AcquisitionLog::close() {

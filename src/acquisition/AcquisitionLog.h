@@ -31,17 +31,22 @@ public:
     void close();
 
     const QString& hostPath() const { return m_hostPath; }
-    /// Whether the last write to the file failed (the display still got the line).
-    bool writeFailed() const { return m_writeFailed; }
+    /// Whether the file missed a line since the last restart() (it could not be opened,
+    /// written or, at the restart, the previous run's file deleted); the display still got
+    /// every line. The run goes on either way: its end message says it once.
+    bool writeFailed() const { return !m_failure.isEmpty(); }
+    /// The first such failure, for the technical log.
+    const QString& failureCause() const { return m_failure; }
 
 private:
     bool ensureOpen();
+    void failed(const QString& cause);
 
     QString m_hostPath;
     ui::LogSink* m_display;
     std::function<void()> m_clearDisplay;
     QFile m_file;
-    bool m_writeFailed = false;
+    QString m_failure;
 };
 
 } // namespace brivalo::acquisition

@@ -16,21 +16,27 @@ bool hasIndexLeadingWith(firebird::Transaction& transaction, const QString& tabl
     return query.scalar().toLongLong() > 0;
 }
 
+QString withoutTrailingBlanks(const QString& text) {
+    qsizetype size = text.size();
+    while (size > 0 && text.at(size - 1) == ' ')
+        --size;
+    return text.left(size);
+}
+
 ExistingRegistrations::ExistingRegistrations(firebird::Transaction& transaction, const QDate& from,
                                              const QDate& to) {
     if (hasIndexLeadingWith(transaction, "PNOTA", "DATAREGISTRAZIONE")) {
         m_statement = std::make_unique<firebird::Statement>(
-            transaction, "SELECT NREGISTRAZIONE FROM PNOTA\nWHERE (DATAREGISTRAZIONE=:DATA)");
+            transaction, "SELECT NREGISTRAZIONE,CODICEINTERNO FROM PNOTA\nWHERE (DATAREGISTRAZIONE=:DATA)");
         return;
     }
-    firebird::Statement rows(transaction, "SELECT DATAREGISTRAZIONE,NREGISTRAZIONE FROM PNOTA\n"
+    firebird::Statement rows(transaction, "SELECT DATAREGISTRAZIONE,NREGISTRAZIONE,CODICEINTERNO FROM PNOTA\n"
                                           "WHERE (DATAREGISTRAZIONE>=:DAL)AND(DATAREGISTRAZIONE<=:AL)");
     rows.bind("DAL", from);
     rows.bind("AL", to);
     rows.execute();
     while (rows.next())
-        if (!rows.isNull(1))
-            m_known.insert(key(rows.value(0).toDate(), rows.value(1).toString()));
+        m_known.insert(key(rows.value(0).toDate(), rows.text(1), rows.text(2)));
     rows.closeCursor();
 }
 
@@ -39,35 +45,35 @@ void ExistingRegistrations::loadDate(const QDate& date) {
     m_statement->bind("DATA", date);
     m_statement->execute();
     while (m_statement->next())
-        if (!m_statement->isNull(0))
-            m_known.insert(key(date, m_statement->value(0).toString()));
+        m_known.insert(key(date, m_statement->text(0), m_statement->text(1)));
     m_statement->closeCursor();
     m_loadedDate = date;
 }
 
 ExistingRegistrations::~ExistingRegistrations() = default;
 
-QString ExistingRegistrations::key(const QDate& date, const QString& number) {
-    QString trimmed = number;
-    while (trimmed.endsWith(' '))
-        trimmed.chop(1);
-    return QString::number(date.toJulianDay()) + '|' + trimmed;
+QString ExistingRegistrations::key(const QDate& date, const QString& number, const QString& internalCode) {
+    const QString day = QString::number(date.toJulianDay());
+    const QString trimmed = withoutTrailingBlanks(number);
+    if (!trimmed.isEmpty())
+        return day + "|N|" + trimmed;
+    return day + "|I|" + withoutTrailingBlanks(internalCode);
 }
 
-bool ExistingRegistrations::contains(const QDate& date, const QString& number) {
-    if (number.isEmpty() || !date.isValid())
+bool ExistingRegistrations::contains(const QDate& date, const QString& number, const QString& internalCode) {
+    if (!date.isValid())
         return false;
     if (m_statement && date != m_loadedDate)
         loadDate(date);
-    return m_known.contains(key(date, number));
+    return m_known.contains(key(date, number, internalCode));
 }
 
-void ExistingRegistrations::add(const QDate& date, const QString& number) {
-    if (number.isEmpty() || !date.isValid())
+void ExistingRegistrations::add(const QDate& date, const QString& number, const QString& internalCode) {
+    if (!date.isValid())
         return;
     if (m_statement && date != m_loadedDate)
         loadDate(date);
-    m_known.insert(key(date, number));
+    m_known.insert(key(date, number, internalCode));
 }
 
 ExistingCounterparts::ExistingCounterparts(firebird::Transaction& transaction, const QString& table) {
@@ -81,7 +87,7 @@ ExistingCounterparts::ExistingCounterparts(firebird::Transaction& transaction, c
     firebird::Statement rows(transaction, "SELECT CODICE,PI,CF,PIESTERA FROM " + table);
     rows.execute();
     while (rows.next()) {
-        const QString code = rows.value(0).toString();
+        const QString code = withoutTrailingBlanks(rows.value(0).toString());
         if (!m_known.contains(code)) // the first row of a code answers, as a lookup would
             m_known.insert(code,
                            {rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toString()});
@@ -93,7 +99,7 @@ ExistingCounterparts::~ExistingCounterparts() = default;
 
 std::optional<ArchivedIdentity> ExistingCounterparts::find(const QString& code) {
     if (!m_statement) {
-        auto it = m_known.constFind(code);
+        auto it = m_known.constFind(withoutTrailingBlanks(code));
         if (it == m_known.constEnd())
             return std::nullopt;
         return *it;
@@ -109,8 +115,8 @@ std::optional<ArchivedIdentity> ExistingCounterparts::find(const QString& code) 
 }
 
 void ExistingCounterparts::add(const QString& code, const ArchivedIdentity& identity) {
-    if (!m_statement && !m_known.contains(code))
-        m_known.insert(code, identity);
+    if (!m_statement && !m_known.contains(withoutTrailingBlanks(code)))
+        m_known.insert(withoutTrailingBlanks(code), identity);
 }
 
 } // namespace brivalo::acquisition

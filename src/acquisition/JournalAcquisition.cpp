@@ -73,10 +73,11 @@ public:
             valid = passesChecks(header, number, dateText, protocol, lines);
 
         if (valid) {
-            if (m_existing.contains(dateValue.toDate(), number))
+            const QString internalCode = text(header, m_internalCode);
+            if (m_existing.contains(dateValue.toDate(), number, internalCode))
                 ++m_result.alreadyPresent;
             else
-                write(header, dateValue.toDate(), number, dateText, protocol, lines);
+                write(header, dateValue.toDate(), number, internalCode, dateText, protocol, lines);
         }
         ++m_result.processed;
     }
@@ -139,8 +140,9 @@ private:
         return valid;
     }
 
-    void write(const RecordView& header, const QDate& date, const QString& number, const QString& dateText,
-               const QString& protocol, const std::vector<JournalLine>& lines) {
+    void write(const RecordView& header, const QDate& date, const QString& number,
+               const QString& internalCode, const QString& dateText, const QString& protocol,
+               const std::vector<JournalLine>& lines) {
         QVariantList stored = m_headerFields.storedValues(header);
         if (protocol.isEmpty() || (protocol == "0" && m_parameters.convNull == "1"))
             stored[m_protocolColumn] = QVariant();
@@ -169,7 +171,7 @@ private:
             }
         }
         m_unit.commit();
-        m_existing.add(date, number);
+        m_existing.add(date, number, internalCode);
         ++m_result.acquired;
         m_run.unitWritten();
     }

@@ -66,6 +66,7 @@ TAcquisizForm::TAcquisizForm(environment::TTabXForm& environment, QWidget* paren
                                              [this] { m_memoLines->clear(); });
     m_engine = std::make_unique<AcquisitionEngine>(*m_transaction, parameters, environment.ui(), *m_log,
                                                    *m_panelProgress, &environment.technicalLog());
+    m_engine->setUserName(environment.GetNomeUser());
     openWindow();
 }
 

@@ -47,9 +47,9 @@ bool Connections::open(firebird::Attachment& db, const QString& folder, const QS
     DatabaseOpener opener(m_guard.ui(), *m_backend, m_host.administratorPassword);
     const bool ok = opener.openOrCreate(db, folder, fileName);
     if (!ok) {
-        auto* fb = dynamic_cast<FirebirdConnectionBackend*>(m_backend);
+        const QString cause = opener.failureCause();
         m_guard.log().write("apertura " + folder + fileName,
-                            fb ? fb->lastError() : QString("connessione non riuscita"));
+                            cause.isEmpty() ? QString("nessun tentativo di connessione") : cause);
     }
     return ok;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The databases of one environment: the host's user database and up to five archives,
 // each with its transaction (the first archive's is no-wait), opened with the
-// open-or-create rules of DatabaseOpener.
+// open-or-create rules of DatabaseOpener. A database that cannot be opened is reported to
+// the user by the opener (why) and here ("Errore apertura archivio"), and the causes of the
+// failed attempts go to the technical log.
 
 #include "environment/DatabaseOpener.h"
 #include "environment/EnvironmentGuard.h"

@@ -1,5 +1,6 @@
 #include "runs/Run.h"
 
+#include "runs/ArchiveRunLock.h"
 #include "runs/RunGuard.h"
 #include "runs/RunStopper.h"
 
@@ -11,9 +12,15 @@ Run::~Run() = default;
 
 RunOutcome Run::execute(const std::function<void(Run&)>& work) {
     RunOutcome outcome;
+    // A run that writes and was given no guard holds the archive's run lock by itself.
+    std::optional<ArchiveRunLock> ownLock;
+    RunGuard* runGuard = m_context.guard;
+    if (!runGuard && m_plan.commits != CommitMode::ReadOnly)
+        runGuard = &ownLock.emplace(m_context.transaction, RunHolder::here(m_context.userName),
+                                    m_context.technicalLog);
     std::optional<RunGuardScope> guard; // left after the last commit or rollback
     try {
-        guard.emplace(m_context.guard, m_plan.name);
+        guard.emplace(runGuard, m_plan.name);
         if (m_plan.commits == CommitMode::OnceAtEnd)
             engageCommitter(); // whatever the work writes is undone by a stop
         work(*this);

@@ -3,7 +3,8 @@
 // name, how it commits, how it speaks when it stops) and hands execute() the work; the
 // skeleton does the rest the same way for every run:
 //
-//   - it enters the context's run guard first and leaves it last;
+//   - it enters the context's run guard first and leaves it last (a run that writes and
+//     was given none holds the archive's run lock, ArchiveRunLock, by itself);
 //   - the work opens what it reads, prepares its statements, and hands its units (a
 //     registration, a customer, a row of a list) to forEachUnit(), once per step (a
 //     consolidation has several steps in its one transaction);

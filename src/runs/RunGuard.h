@@ -1,6 +1,6 @@
 #pragma once
 // What must let a long run start and be held until it ends, whatever the end: the
-// per-archive run lock (one long run at a time on an archive) will be one. A run enters
+// per-archive run lock (one long run at a time on an archive, ArchiveRunLock) is one. A run enters
 // the guard of its context before its first step and leaves it after its last commit or
 // rollback; an engine whose action chains several runs ("Acquisisci Tutto") may hold the
 // guard around the whole action with RunGuardScope, and the guard then counts the nesting.

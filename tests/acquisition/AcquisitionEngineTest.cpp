@@ -3,11 +3,15 @@
 #include "AcquisitionFixture.h"
 #include "platform/firebird/Statement.h"
 #include "platform/paradox/TableWriter.h"
+#include "runs/ArchiveRunLock.h"
+#include "runs/RunError.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace brivalo;
 using namespace brivalo::acquisition;
@@ -43,6 +47,10 @@ TEST(ControlliPreliminari, MessagesFollowTheirOrderAndWhoSpeaks) {
     const Shown cartella{MessageKind::Warning, "Directory di lavoro impostata non valida"};
     const Shown archivio{MessageKind::Warning, "Posizione archivio impostata non valida"};
     const Shown conferma{MessageKind::Confirmation, "Procedere con l'acquisizione?"};
+    const Shown annoIniziale{
+        MessageKind::Information,
+        QString::fromUtf8(
+            "La data iniziale impostata non è valida: l'anno deve essere compreso tra il 1900 e il 2099")};
     struct Case {
         const char* name;
         QString from, to;
@@ -78,6 +86,27 @@ TEST(ControlliPreliminari, MessagesFollowTheirOrderAndWhoSpeaks) {
          2,
          {{MessageKind::Information, QString::fromUtf8("La data iniziale impostata non è valida")}},
          false},
+        {"a year of one digit", "01/01/0001", "31/12/2024", 2, 2, {annoIniziale}, false},
+        {"a year of six digits", "01/01/200001", "31/12/2024", 2, 2, {annoIniziale}, false},
+        {"the last year", "01/01/2099", "31/12/2099", 2, 2, {conferma}, true},
+        {"a final date after 2099",
+         "01/01/2024",
+         "01/01/2100",
+         2,
+         2,
+         {{MessageKind::Information,
+           QString::fromUtf8(
+               "La data finale impostata non è valida: l'anno deve essere compreso tra il 1900 e il "
+               "2099")}},
+         false},
+        {"the initial date after the final one",
+         "31/12/2024",
+         "01/01/2024",
+         2,
+         2,
+         {{MessageKind::Information,
+           QString::fromUtf8("La data iniziale impostata è successiva alla data finale")}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +120,33 @@ TEST(ControlliPreliminari, MessagesFollowTheirOrderAndWhoSpeaks) {
     }
 }
 
-TEST(ControlliPreliminari, ClearMemoAndLogFileEvenWhenTheAnswerIsNo) {
-    AcquisitionFixture f;
+namespace {
+
+// Runs an action when the progress of a run reaches a percentage (between two registrations).
+class ProgressTrigger : public ui::ProgressSink {
+public:
+    ProgressTrigger(int percent, std::function<void()> action)
+        : m_percent(percent), m_action(std::move(action)) {}
+    void setRange(qint64) override {}
+    void setStatus(const QString&) override {}
+    void setValue(qint64 value) override {
+        if (value >= m_percent && m_action) {
+            m_action();
+            m_action = nullptr;
+        }
+    }
+
+private:
+    int m_percent;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+namespace {
+
+// A company with one registration and the log and memo of an earlier run.
+void writeEarlierRun(AcquisitionFixture& f) {
     QDir().mkpath(f.hostFolder() + "/Log");
     QFile old(f.logPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -101,14 +155,256 @@ TEST(ControlliPreliminari, ClearMemoAndLogFileEvenWhenTheAnswerIsNo) {
     f.memo.lines << "riga vecchia";
     writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
     writePnotamov(f.workingFolder(), {journalLine("R1", 1)});
-    f.ui.queueConfirmation(false);
-    const ActionOutcome outcome =
-        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
-    EXPECT_FALSE(outcome.ran);
-    EXPECT_TRUE(f.memo.lines.isEmpty());
-    EXPECT_FALSE(QFile::exists(f.logPath()));
+}
+
+} // namespace
+
+// The previous run's log and memo go only when a run starts: not when a check fails, not
+// when the answer is No.
+TEST(ControlliPreliminari, AnActionThatDoesNotStartLeavesThePreviousLog) {
+    struct Case {
+        const char* what;
+        QString from;
+        bool answer;
+        QStringList shown;
+    } cases[] = {
+        {"the answer is No", "01/01/2024", false, {"Procedere con l'acquisizione?"}},
+        {"an invalid date",
+         "01/01/0001",
+         true,
+         {QString::fromUtf8(
+             "La data iniziale impostata non è valida: l'anno deve essere compreso tra il 1900 e il "
+             "2099")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        writeEarlierRun(f);
+        f.ui.queueConfirmation(c.answer);
+        const ActionOutcome outcome =
+            f.engine().AcquisisciPrimaNota(c.from, "31/12/2024", JournalMode::WithChecks);
+        EXPECT_FALSE(outcome.ran);
+        EXPECT_EQ(f.memo.lines, QStringList{"riga vecchia"});
+        EXPECT_EQ(f.logBytes(), QByteArray("vecchio\r\n"));
+        EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "0");
+        EXPECT_EQ(f.ui.texts(), c.shown);
+    }
+}
+
+// Another user's run holds the archive: this one is refused before anything, naming the
+// other user, and goes through once the other run ends.
+TEST(RunLock, AnActionRefusedByAnotherRunNamesItAndTouchesNothing) {
+    AcquisitionFixture f;
+    writeEarlierRun(f);
+    firebird::Attachment other;
+    other.connect(f.archivePath(), {});
+    firebird::Transaction otherTransaction(other, firebird::TransactionParameters::concurrencyNoWait());
+    runs::ArchiveRunLock mario(otherTransaction, {"MARIO", "PC-UFFICIO"});
+    mario.enter("acquisizione prima nota");
+
+    // Lucia's engine reports its progress to a trigger that lets Mario try while she runs.
+    QString refusedForMario;
+    ProgressTrigger whileRunning(50, [&] {
+        try {
+            mario.enter("acquisizione clienti");
+        } catch (const runs::RunError& e) {
+            refusedForMario = e.userMessage();
+        }
+    });
+    f.progressSink = &whileRunning;
+    AcquisitionEngine& lucia = f.engine();
+    lucia.setUserName("LUCIA");
+    const ActionOutcome refused = lucia.AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_FALSE(refused.ran);
+    ASSERT_EQ(f.ui.shown().size(), 2u);
+    EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Error);
+    EXPECT_TRUE(f.ui.texts().last().startsWith(QString::fromUtf8(
+        "Un'altra elaborazione è in corso sull'archivio di questa ditta: acquisizione prima nota "
+        "avviata dall'utente MARIO sul computer PC-UFFICIO alle ")))
+        << f.ui.texts().last().toStdString();
+    EXPECT_EQ(f.logBytes(), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(f.memo.lines, QStringList{"riga vecchia"});
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "0");
-    EXPECT_EQ(f.ui.texts(), QStringList{"Procedere con l'acquisizione?"});
+    EXPECT_TRUE(f.technicalText().contains("rifiutata")) << f.technicalText().toStdString();
+
+    // While Lucia's action runs, Mario is refused and told it is hers.
+    mario.leave();
+    f.ui.clear();
+    writeClienti(f.workingFolder(), {counterpart("C1")});
+    writeFornito(f.workingFolder(), {});
+    const ActionOutcome done = lucia.AcquisisciTutto("01/01/2024", "31/12/2024", {});
+    EXPECT_TRUE(done.ran);
+    EXPECT_EQ(done.journal->acquired, 1);
+    EXPECT_EQ(f.ui.texts().last(), "Elaborazione completata");
+    EXPECT_TRUE(
+        refusedForMario.contains("acquisizione prima nota, clienti e fornitori avviata dall'utente LUCIA"))
+        << refusedForMario.toStdString();
+    EXPECT_FALSE(f.logText().contains("vecchio"));
+    mario.enter("acquisizione clienti"); // free again once the action ended
+    mario.leave();
+}
+
+// The log cannot be written: the run goes on, and its end message says so once instead of
+// pointing to a file that is not there; the cause goes to the technical log.
+TEST(LogWriteFailure, TheEndMessageSaysSoOnceAndTheRunsResultStands) {
+    struct Case {
+        const char* what;
+        std::function<bool(AcquisitionFixture&)> spoil; // false: cannot be done here
+        bool technicalLogWritable;                      // the technical log lies in the same folder
+    } cases[] = {
+        {"a folder where the file should be",
+         [](AcquisitionFixture& f) {
+             EXPECT_TRUE(QDir().mkpath(f.logPath()));
+             return true;
+         },
+         true},
+        {"a file where the folder should be",
+         [](AcquisitionFixture& f) {
+             QFile file(f.hostFolder() + "/Log");
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             return true;
+         },
+         false},
+        {"a full disk (a small memory file system, where it can be mounted)",
+         [](AcquisitionFixture& f) {
+             const QString folder = f.hostFolder() + "/Log";
+             QDir().mkpath(folder);
+             if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+                 return false;
+             QFile filler(folder + "/riempimento");
+             if (!filler.open(QIODevice::WriteOnly))
+                 return false;
+             filler.write(QByteArray(256 * 1024, 'x'));
+             filler.close();
+             return true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        struct Unmount {
+            QString folder;
+            ~Unmount() { QProcess::execute("umount", {"-q", folder}); }
+        } unmount{f.hostFolder() + "/Log"};
+        if (!c.spoil(f)) {
+            std::cout << "skipped here: " << c.what << "\n";
+            continue;
+        }
+        writePnota(f.workingFolder(), {registration("R1", kDay, "1")});
+        writePnotamov(f.workingFolder(), {journalLine("R1", 1)});
+        const ActionOutcome outcome =
+            f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+        EXPECT_FALSE(outcome.hasFailures());
+        EXPECT_EQ(outcome.journal->acquired, 1);
+        EXPECT_TRUE(f.memo.lines.contains("Totale record acquisiti: 1"));
+        EXPECT_EQ(
+            f.ui.texts(),
+            (QStringList{"Procedere con l'acquisizione?",
+                         QString::fromUtf8("Elaborazione completata\nAttenzione: non è stato "
+                                           "possibile scrivere il file di log ") +
+                             f.parameters.logAcquisizioni + ": le righe del log sono solo nella finestra."}));
+        EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Warning);
+        if (c.technicalLogWritable) {
+            EXPECT_EQ(f.technicalText().count("log acquisizioni: "), 1) << f.technicalText().toStdString();
+        }
+    }
+}
+
+// The host is writing a table the action reads (its lock file is beside it): the user is
+// warned and asked whether to go on, No being the default; tables the action does not read
+// do not matter.
+TEST(HeldSourceTable, TheUserIsAskedAndNoLeavesEverythingAsItWas) {
+    const QString question = QString::fromUtf8(
+        "La tabella PNOTAMOV.DB è in uso in scrittura da un'altra applicazione: i dati acquisiti ora "
+        "potrebbero essere incompleti.\nSi consiglia di chiudere le applicazioni Tolvena e di ripetere "
+        "l'acquisizione.\nProcedere comunque con l'acquisizione?");
+    struct Case {
+        const char* what;
+        QString lockFile;           // under the working folder
+        std::optional<bool> answer; // nothing: the default answer
+        QStringList shown;
+        bool ran;
+    } cases[] = {
+        {"held, default answer",
+         "/PNOTA/PNOTAMOV/PNOTAMOV.LCK",
+         std::nullopt,
+         {"Procedere con l'acquisizione?", question},
+         false},
+        {"held, No",
+         "/PNOTA/PNOTAMOV/pnotamov.lck",
+         false,
+         {"Procedere con l'acquisizione?", question},
+         false},
+        {"held, Yes",
+         "/PNOTA/PNOTAMOV/PNOTAMOV.LCK",
+         true,
+         {"Procedere con l'acquisizione?", question, "Elaborazione completata"},
+         true},
+        {"a table it does not read",
+         "/CLIENTI/CLIENTI.LCK",
+         std::nullopt,
+         {"Procedere con l'acquisizione?", "Elaborazione completata"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        writeEarlierRun(f);
+        writeClienti(f.workingFolder(), {counterpart("C1")});
+        QFile lock(f.workingFolder() + c.lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        f.ui.queueConfirmation(true); // "Procedere con l'acquisizione?"
+        if (c.answer)
+            f.ui.queueConfirmation(*c.answer);
+        const ActionOutcome outcome =
+            f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithChecks);
+        EXPECT_EQ(outcome.ran, c.ran);
+        EXPECT_EQ(f.ui.texts(), c.shown);
+        EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), c.ran ? "1" : "0");
+        if (!c.ran) {
+            EXPECT_EQ(f.logBytes(), QByteArray("vecchio\r\n"));
+            EXPECT_EQ(f.memo.lines, QStringList{"riga vecchia"});
+            EXPECT_TRUE(f.technicalText().contains("PNOTAMOV.DB in uso: file di blocco"))
+                << f.technicalText().toStdString();
+        }
+    }
+}
+
+// Each action asks about the tables it reads, all of them in one question.
+TEST(HeldSourceTable, EachActionLooksAtTheTablesItReads) {
+    struct Case {
+        const char* what;
+        std::function<ActionOutcome(AcquisitionEngine&)> action;
+        QString held;
+    } cases[] = {
+        {"customers",
+         [](AcquisitionEngine& e) { return e.AcquisisciClienti("01/01/2024", "31/12/2024", {}); },
+         "CLIENTI.DB"},
+        {"suppliers",
+         [](AcquisitionEngine& e) { return e.AcquisisciFornitori("01/01/2024", "31/12/2024", {}); },
+         "FORNITO.DB"},
+        {"everything", [](AcquisitionEngine& e) { return e.AcquisisciTutto("01/01/2024", "31/12/2024", {}); },
+         "PNOTA.DB, PNOTAMOV.DB, CLIENTI.DB, FORNITO.DB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionFixture f;
+        writeEarlierRun(f);
+        writeClienti(f.workingFolder(), {counterpart("C1")});
+        writeFornito(f.workingFolder(), {});
+        AcquisitionEngine& engine = f.engine();
+        engine.setSourceLockCheck([](const paradox::TableFiles&) {
+            return paradox::LockStatus{true, "bloccata"};
+        });
+        EXPECT_FALSE(c.action(engine).ran);
+        ASSERT_EQ(f.ui.texts().size(), 2);
+        EXPECT_TRUE(f.ui.texts().last().startsWith((c.held.contains(',') ? "Le tabelle " : "La tabella ") +
+                                                   c.held + QString::fromUtf8(" ")))
+            << f.ui.texts().last().toStdString();
+        EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Confirmation);
+    }
 }
 
 TEST(OpeningTheWindow, PeriodOfTheJournalAndTheHostsCustomerFlag) {
@@ -245,29 +541,6 @@ TEST(AcquisisciTutto, WithoutFailuresTheEndMessageIsElaborazioneCompletata) {
     EXPECT_EQ(f.ui.texts().last(), "Elaborazione completata");
     EXPECT_EQ(f.ui.shown().back().kind, MessageKind::Information);
 }
-
-namespace {
-
-// Runs an action when the progress of a run reaches a percentage (between two registrations).
-class ProgressTrigger : public ui::ProgressSink {
-public:
-    ProgressTrigger(int percent, std::function<void()> action)
-        : m_percent(percent), m_action(std::move(action)) {}
-    void setRange(qint64) override {}
-    void setStatus(const QString&) override {}
-    void setValue(qint64 value) override {
-        if (value >= m_percent && m_action) {
-            m_action();
-            m_action = nullptr;
-        }
-    }
-
-private:
-    int m_percent;
-    std::function<void()> m_action;
-};
-
-} // namespace
 
 TEST(LockHeldByAnotherUser, StopsTheRunWithTheItalianMessageAndLosesNothing) {
     AcquisitionFixture f;

@@ -347,3 +347,19 @@ TEST(CounterpartAcquisition, ArchiveWithoutIndexesGivesTheSameResult) {
         EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM FORNITO"), "3");
     }
 }
+
+TEST(CounterpartAcquisition, TrailingBlanksOfACodeDoNotMakeASecondCustomer) {
+    for (bool indexes : {true, false}) {
+        SCOPED_TRACE(indexes ? "lookup through the index" : "lookup in memory");
+        AcquisitionFixture f(indexes);
+        f.execute("INSERT INTO CLIENTI (CODICE, PI, CF) VALUES ('H07', '01234560017', 'RSSMRA85T10A562S')");
+        writeClienti(f.workingFolder(), {counterpart("H07 ")});
+        f.execute("INSERT INTO PNOTA (DATAREGISTRAZIONE, NREGISTRAZIONE, CODICEINTERNO, CODICECLIENTE) "
+                  "VALUES ('2024-03-05', '1', 'R1', 'H07 ')");
+        const ActionOutcome outcome = f.engine().AcquisisciClienti("01/01/2024", "31/12/2024", {});
+        ASSERT_TRUE(outcome.customers);
+        EXPECT_EQ(outcome.customers->acquired, 0);
+        EXPECT_EQ(outcome.customers->alreadyPresent, 1);
+        EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM CLIENTI"), "1");
+    }
+}

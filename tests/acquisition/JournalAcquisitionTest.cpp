@@ -314,6 +314,29 @@ TEST_P(SecondRunTest, SecondRunOverTheSameRangeAcquiresNothingAndCountsThePresen
     EXPECT_EQ(f.rows("SELECT * FROM PNOTAMOV ORDER BY CODICEREGISTRAZIONE, NRIGA"), lines);
 }
 
+TEST_P(SecondRunTest, ARegistrationWithoutANumberIsFoundAgainAndTwoOfOneDayStayTwo) {
+    AcquisitionFixture f(GetParam());
+    auto unnumbered = [](const QString& code, const QDate& day) {
+        return registration(code, day, "",
+                            {{"NRegistrazione", QVariant()}, {"NProtocollo", 1}, {"NRigaBollato", 1}});
+    };
+    writePnota(f.workingFolder(), {unnumbered("R1", kDay), unnumbered("R2", kDay),
+                                   registration("R3", kDay, "3"), unnumbered("R4", kDay.addDays(1))});
+    writePnotamov(f.workingFolder(),
+                  {journalLine("R1", 1), journalLine("R2", 1), journalLine("R3", 1), journalLine("R4", 1)});
+    const ActionOutcome first =
+        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithoutCliForChecks);
+    EXPECT_EQ(first.journal->acquired, 4);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA WHERE NREGISTRAZIONE IS NULL"), "3");
+
+    const ActionOutcome second =
+        f.engine().AcquisisciPrimaNota("01/01/2024", "31/12/2024", JournalMode::WithoutCliForChecks);
+    EXPECT_EQ(second.journal->acquired, 0);
+    EXPECT_EQ(second.journal->alreadyPresent, 4);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTA"), "4");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM PNOTAMOV"), "4");
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutArchiveIndexes, SecondRunTest, ::testing::Values(true, false));
 
 TEST_F(JournalTest, WithoutCustomerSupplierChecksEveryRegistrationIsWrittenWithFlagOne) {

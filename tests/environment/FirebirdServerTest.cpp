@@ -9,8 +9,11 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace brivalo;
 namespace testing_support = brivalo::testing;
@@ -95,4 +98,73 @@ TEST_F(FirebirdServerTest, WrongPasswordIsRefusedAndNeverLogged) {
     const QByteArray content = log.readAll();
     EXPECT_FALSE(content.isEmpty());
     EXPECT_FALSE(content.contains("password-sbagliata"));
+}
+
+namespace {
+
+// An environment whose archive entry names "archivio.fdb" of a folder whose dati.ini says `keys`.
+std::unique_ptr<environment::TTabXForm> environmentFor(const HostFixture& fixture, ui::UserInterface& ui,
+                                                       const QString& folder, const QStringList& keys,
+                                                       const QString& password) {
+    ini::IniFile ini(folder + "/dati.ini");
+    for (int i = 0; i < keys.size(); i += 2)
+        ini.writeString("CONFIG", keys[i], keys[i + 1]);
+    EXPECT_TRUE(ini.save());
+    environment::HostSettings host;
+    host.hostFolder = fixture.hostFolder();
+    host.administratorPassword = password;
+    auto env = std::make_unique<environment::TTabXForm>(host, ui);
+    env->InserisciTesto("QND", "Archivio", text::hostPath(folder) + "\\archivio.fdb");
+    return env;
+}
+
+QStringList databaseFiles(const QString& folder) {
+    return QDir(folder).entryList({"*.fdb*"}, QDir::Files);
+}
+
+} // namespace
+
+// The archive lies beside its dati.ini, which names the server: a wrong password is refused
+// by the server and the file is never opened directly instead.
+TEST_F(FirebirdServerTest, ARefusedLoginNeverOpensTheFileDirectly) {
+    auto env = environmentFor(fixture, ui, server.dataFolder(),
+                              {"Nome Server", server.serverName(), "Alias", archive}, "password-sbagliata");
+    EXPECT_FALSE(env->ConnettiDatabase1("Archivio"));
+    EXPECT_FALSE(env->IBDatabase1().isConnected());
+    EXPECT_EQ(ui.texts(),
+              (QStringList{"Il server " + server.serverName() +
+                               " ha rifiutato l'accesso all'archivio: nome utente o password non validi.",
+                           "Errore apertura archivio"}));
+}
+
+// dati.ini names the server but the folder the host gives is not a path the server can
+// use: nothing is created, neither there nor in the server's own folder, nor opened directly.
+TEST_F(FirebirdServerTest, APathTheServerCannotUseIsNeverCreatedThere) {
+    brivalo::testing::TempDir folder;
+    const QStringList serverFolderBefore = databaseFiles(QDir::currentPath());
+    auto env =
+        environmentFor(fixture, ui, folder.path(), {"Nome Server", server.serverName()}, server.password());
+    EXPECT_FALSE(env->ConnettiDatabase1("Archivio"));
+    ASSERT_EQ(ui.texts().size(), 2) << ui.texts().join("|").toStdString();
+    EXPECT_TRUE(ui.texts().first().contains(
+        QString::fromUtf8("non è nella forma che il server " + server.serverName().toUtf8() + " può usare")))
+        << ui.texts().first().toStdString();
+    EXPECT_EQ(ui.texts().last(), "Errore apertura archivio");
+    EXPECT_TRUE(databaseFiles(folder.path()).isEmpty());
+    EXPECT_EQ(databaseFiles(QDir::currentPath()), serverFolderBefore);
+    EXPECT_EQ(databaseFiles(server.dataFolder()), QStringList{"archivio.fdb"});
+}
+
+// A missing archive in a path the server can use is created through the server.
+TEST_F(FirebirdServerTest, AMissingArchiveIsCreatedThroughTheServer) {
+    brivalo::testing::TempDir folder;
+    QDir().mkpath(server.dataFolder() + "/nuova");
+    auto env = environmentFor(
+        fixture, ui, folder.path(),
+        {"Nome Server", server.serverName(), "PercorsoDatabase", server.dataFolder() + "/nuova"},
+        server.password());
+    EXPECT_TRUE(env->ConnettiDatabase1("Archivio")) << ui.texts().join("|").toStdString();
+    EXPECT_EQ(ui.texts(), QStringList{"Effettuata creazione data base"});
+    EXPECT_TRUE(env->IBDatabase1().connectionString().startsWith(server.serverName()));
+    EXPECT_TRUE(QFile::exists(server.dataFolder() + "/nuova/archivio.fdb"));
 }

@@ -7,6 +7,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "runs/ArchiveRunLock.h"
 #include "runs/RunError.h"
 #include "runs/RunGuard.h"
 #include "support/TempDir.h"
@@ -269,4 +270,144 @@ TEST(Run, TheGuardIsHeldAroundTheWholeRunOrRefusesItBeforeAnything) {
     EXPECT_FALSE(worked);
     EXPECT_EQ(refused.stopMessage, "È in corso un'altra elaborazione sull'archivio");
     EXPECT_EQ(guard.events, QStringList{"enter consolidamento"});
+}
+
+namespace {
+
+// A second connection to the same archive: another window, or another user through a server.
+struct OtherUser {
+    explicit OtherUser(Archive& a) { db.connect(a.dir.file("archivio.fdb"), {}); }
+    firebird::Attachment db;
+    firebird::Transaction transaction{db, firebird::TransactionParameters::concurrencyNoWait()};
+    ui::CollectingLog log;
+    ui::NoProgress progress;
+};
+
+const QString kInProgress =
+    QString::fromUtf8("Un'altra elaborazione è in corso sull'archivio di questa ditta");
+const QString kRetry = "Riprovare al termine dell'elaborazione.";
+
+} // namespace
+
+TEST(ArchiveRunLock, ASecondRunIsRefusedNamingTheHolderAndWritesNothing) {
+    Archive a;
+    OtherUser mario(a);
+    ArchiveRunLock held(mario.transaction, {"MARIO", "PC-UFFICIO"});
+    held.enter("acquisizione prima nota");
+
+    // Lucia's run takes the lock by itself (no guard given) and is refused before its work.
+    a.context.userName = "LUCIA";
+    bool worked = false;
+    const RunOutcome refused =
+        runs::Run(a.context, {"consolidamento", CommitMode::OnceAtEnd}).execute([&](runs::Run& r) {
+            worked = true;
+            r.forEachUnit(kFiveUnits, [&](int id) { a.insert(id); });
+        });
+    EXPECT_TRUE(refused.stopped);
+    EXPECT_FALSE(worked);
+    EXPECT_EQ(a.committed(), 0);
+    EXPECT_TRUE(refused.stopMessage.startsWith(kInProgress +
+                                               ": acquisizione prima nota avviata dall'utente MARIO sul "
+                                               "computer PC-UFFICIO alle "))
+        << refused.stopMessage.toStdString();
+    EXPECT_TRUE(refused.stopMessage.endsWith(".\n" + kRetry));
+
+    // Mario's run ends: Lucia's goes through, and Mario is refused naming her.
+    held.leave();
+    ArchiveRunLock lucia(a.transaction, {"LUCIA", "PC-CASA"});
+    lucia.enter("consolidamento");
+    EXPECT_THROW(held.enter("acquisizione clienti"), RunError);
+    try {
+        held.enter("acquisizione clienti");
+    } catch (const RunError& e) {
+        EXPECT_TRUE(e.userMessage().startsWith(kInProgress + ": consolidamento avviata dall'utente LUCIA"));
+        EXPECT_FALSE(held.held());
+    }
+    lucia.leave();
+    const RunOutcome done =
+        runs::Run(a.context, {"consolidamento", CommitMode::OnceAtEnd}).execute([&](runs::Run& r) {
+            r.forEachUnit(kFiveUnits, [&](int id) { a.insert(id); });
+        });
+    EXPECT_FALSE(done.stopped) << done.stopMessage.toStdString();
+    EXPECT_EQ(a.committed(), 5);
+}
+
+TEST(ArchiveRunLock, AHolderRowLeftByAnEarlierRunNamesNobody) {
+    Archive a;
+    OtherUser mario(a);
+    ArchiveRunLock earlier(mario.transaction, {"MARIO", "PC-UFFICIO"});
+    earlier.enter("acquisizione prima nota");
+    earlier.leave(); // Mario's row stays, his lock does not
+
+    // Someone holds the lock row without having written the holder row yet.
+    firebird::Transaction raw(mario.db,
+                              firebird::TransactionParameters::fromNames(
+                                  {"isc_tpb_read_committed", "isc_tpb_rec_version", "isc_tpb_nowait"}));
+    firebird::Statement(raw, "UPDATE BLOCCOELABORAZIONI SET INIZIO = CURRENT_TIMESTAMP WHERE RIGA = 'BLOCCO'")
+        .execute();
+    ArchiveRunLock lucia(a.transaction, {"LUCIA", "PC-CASA"});
+    try {
+        lucia.enter("consolidamento");
+        FAIL() << "the lock was taken twice";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.userMessage(), kInProgress + ".\n" + kRetry);
+        EXPECT_TRUE(e.technical().contains("concurrent transaction")) << e.technical().toStdString();
+    }
+    raw.rollback();
+    lucia.enter("consolidamento");
+    EXPECT_TRUE(lucia.held());
+}
+
+TEST(ArchiveRunLock, AnActionHoldsItAroundItsRunsAndTheirSnapshotFollowsTheLock) {
+    Archive a;
+    // The run's transaction was started before the lock (a window's, opened earlier) and
+    // another user committed a row since: the runs must see it.
+    a.transaction.start();
+    firebird::Statement(a.transaction, "SELECT COUNT(*) FROM UNITA").scalar();
+    OtherUser other(a);
+    firebird::Statement(other.transaction, "INSERT INTO UNITA (ID) VALUES (99)").execute();
+    other.transaction.commit();
+
+    ArchiveRunLock lock(a.transaction, {"MARIO", ""});
+    a.context.guard = &lock;
+    RunGuardScope action(&lock, "acquisizione prima nota, clienti e fornitori");
+    QList<int> seen;
+    for (const char* step : {"acquisizione prima nota", "acquisizione clienti"}) {
+        const RunOutcome outcome = runs::Run(a.context, {step}).execute([&](runs::Run&) {
+            seen << firebird::Statement(a.transaction, "SELECT COUNT(*) FROM UNITA").scalar().toInt();
+        });
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_TRUE(lock.held()); // between the runs too
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 1}));
+    ArchiveRunLock lucia(other.transaction, {"LUCIA", ""});
+    try {
+        lucia.enter("consolidamento");
+        FAIL();
+    } catch (const RunError& e) {
+        EXPECT_TRUE(e.userMessage().startsWith(
+            kInProgress + ": acquisizione prima nota, clienti e fornitori avviata dall'utente MARIO alle "))
+            << e.userMessage().toStdString();
+    }
+}
+
+TEST(ArchiveRunLock, TheTableIsAddedToAnArchiveThatLacksItAndReadOnlyRunsTakeNoLock) {
+    Archive a;
+    auto tableCount = [&] {
+        firebird::Transaction read(a.db);
+        return firebird::Statement(read, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                         "'BLOCCOELABORAZIONI'")
+            .scalar()
+            .toInt();
+    };
+    runs::Run(a.context, {"esportazione", CommitMode::ReadOnly}).execute([](runs::Run&) {});
+    EXPECT_EQ(tableCount(), 0);
+    runs::Run(a.context, {"acquisizione"}).execute([](runs::Run&) {});
+    EXPECT_EQ(tableCount(), 1);
+    firebird::Transaction read(a.db);
+    EXPECT_EQ(firebird::Statement(
+                  read, "SELECT LIST(RIGA, ',') FROM (SELECT RIGA FROM BLOCCOELABORAZIONI ORDER BY 1)")
+                  .scalar()
+                  .toString(),
+              "BLOCCO,TITOLARE");
 }

@@ -21,6 +21,35 @@ int freePort() {
     return probe.serverPort();
 }
 
+// An engine root folder of our own: the installed engine's files linked in, a lock
+// folder, and the configuration written by the caller. False when the engine is missing.
+bool prepareRoot(const QString& root, const QString& configuration) {
+    if (!QFile::exists(kRoot + "/plugins"))
+        return false;
+    QDir().mkpath(root + "/lock");
+    for (const char* entry :
+         {"firebird.msg", "plugins", "UDF", "lib", "include", "databases.conf", "plugins.conf", "fbtrace.conf"})
+        QFile::link(kRoot + "/" + entry, root + "/" + entry);
+    // The character sets' module must be a file of the root itself: reached through a link
+    // the engine loads it but finds no character set in it ("WIN1252 is not installed").
+    QDir().mkpath(root + "/intl");
+    QFile::link(kRoot + "/intl/fbintl.conf", root + "/intl/fbintl.conf");
+    QFile::copy(kRoot + "/intl/libfbintl.so", root + "/intl/libfbintl.so");
+    QFile conf(root + "/firebird.conf");
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write(configuration.toUtf8());
+    return true;
+}
+
+QProcessEnvironment rootEnvironment(const QString& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD", root);
+    env.insert("FIREBIRD_LOCK", root + "/lock");
+    env.remove("ISC_PASSWORD");
+    return env;
+}
+
 } // namespace
 
 FirebirdServer::FirebirdServer() {
@@ -29,28 +58,15 @@ FirebirdServer::FirebirdServer() {
         return;
     }
     const QString root = m_dir.path() + "/root";
-    QDir().mkpath(root + "/lock");
     QDir().mkpath(dataFolder());
-    for (const char* entry : {"firebird.msg", "intl", "plugins", "UDF", "lib", "include", "databases.conf",
-                              "plugins.conf", "fbtrace.conf"})
-        QFile::link(kRoot + "/" + entry, root + "/" + entry);
+    m_port = freePort();
+    prepareRoot(root, QString("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
+                              "SecurityDatabase = %2/security3.fdb\n")
+                          .arg(m_port)
+                          .arg(root));
     QFile::copy(kSecurity, root + "/security3.fdb");
     QFile::setPermissions(root + "/security3.fdb", QFile::ReadOwner | QFile::WriteOwner);
-    m_port = freePort();
-    QFile conf(root + "/firebird.conf");
-    conf.open(QIODevice::WriteOnly);
-    conf.write(
-        QString(
-            "RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n")
-            .arg(m_port)
-            .arg(root)
-            .toUtf8());
-    conf.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIREBIRD", root);
-    env.insert("FIREBIRD_LOCK", root + "/lock");
-    env.remove("ISC_PASSWORD");
+    const QProcessEnvironment env = rootEnvironment(root);
 
     QProcess isql;
     isql.setProcessEnvironment(env);
@@ -99,6 +115,20 @@ FirebirdServer::~FirebirdServer() {
         for (int i = 0; i < 50 && QFile::exists(QString("/proc/%1").arg(m_guardPid)); ++i)
             QThread::msleep(100);
     }
+}
+
+} // namespace brivalo::testing
+
+namespace brivalo::testing {
+
+SharedEmbeddedEngine::SharedEmbeddedEngine() {
+    m_ready = prepareRoot(m_dir.path() + "/root", "ServerMode = SuperClassic\n");
+    if (!m_ready)
+        m_reason = "the embedded Firebird engine is not installed";
+}
+
+QProcessEnvironment SharedEmbeddedEngine::environment() const {
+    return rootEnvironment(m_dir.path() + "/root");
 }
 
 } // namespace brivalo::testing

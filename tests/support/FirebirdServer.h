@@ -5,6 +5,7 @@
 
 #include "support/TempDir.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace brivalo::testing {
@@ -32,6 +33,24 @@ private:
     QString m_reason;
     bool m_running = false;
     qint64 m_guardPid = 0;
+};
+
+/// An engine root of our own in which the embedded engine runs in SuperClassic mode, so
+/// that several processes of this machine open one database file at once (the default mode
+/// lets one process have it). Processes started with environment() use it.
+class SharedEmbeddedEngine {
+public:
+    SharedEmbeddedEngine();
+
+    bool available() const { return m_ready; }
+    const QString& skipReason() const { return m_reason; }
+    /// The system's environment with the engine root and its lock folder.
+    QProcessEnvironment environment() const;
+
+private:
+    TempDir m_dir;
+    QString m_reason;
+    bool m_ready = false;
 };
 
 } // namespace brivalo::testing

@@ -65,6 +65,16 @@ std::optional<QString> chooseFile(QWidget* parent, const QString& caption, const
     return text::hostPath(dialog.selectedFiles().constFirst());
 }
 
+bool askYesNo(QWidget* parent, const QString& title, const QString& text,
+              QMessageBox::StandardButton preset) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName("MessageBox");
+    nameStandardButtons(box);
+    box.setDefaultButton(preset);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace
 
 void QtUserInterface::message(MessageKind kind, const QString& text) {
@@ -75,12 +85,11 @@ void QtUserInterface::message(MessageKind kind, const QString& text) {
 }
 
 bool QtUserInterface::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, titleOf(MessageKind::Confirmation), shownText(text),
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
-    box.setObjectName("MessageBox");
-    nameStandardButtons(box);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return askYesNo(m_parent, titleOf(MessageKind::Confirmation), shownText(text), QMessageBox::Yes);
+}
+
+bool QtUserInterface::confirmDefaultNo(const QString& text) {
+    return askYesNo(m_parent, titleOf(MessageKind::Confirmation), shownText(text), QMessageBox::No);
 }
 
 std::optional<QStringList> QtUserInterface::askTwoFields(const QString& caption, const QString& label,

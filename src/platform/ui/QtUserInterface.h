@@ -17,6 +17,7 @@ public:
 
     void message(MessageKind kind, const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDefaultNo(const QString& text) override;
     std::optional<QStringList> askTwoFields(const QString& caption, const QString& label,
                                             const QStringList& initial) override;
     std::optional<QString> askYear() override { return std::nullopt; }

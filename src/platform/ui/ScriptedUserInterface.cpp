@@ -15,6 +15,14 @@ bool ScriptedUserInterface::confirm(const QString& text) {
     return answer;
 }
 
+bool ScriptedUserInterface::confirmDefaultNo(const QString& text) {
+    if (m_confirmations.empty()) {
+        m_shown.push_back({MessageKind::Confirmation, text});
+        return false;
+    }
+    return confirm(text);
+}
+
 // A question is recorded by its caption and answered from its queue; an empty queue is Cancel.
 template <typename Value>
 std::optional<Value> ScriptedUserInterface::dialog(const QString& caption,

@@ -18,6 +18,8 @@ public:
 
     void message(MessageKind kind, const QString& text) override;
     bool confirm(const QString& text) override;
+    /// Recorded as a confirmation; answered from the same queue, No when none is queued.
+    bool confirmDefaultNo(const QString& text) override;
     std::optional<QStringList> askTwoFields(const QString& caption, const QString& label,
                                             const QStringList& initial) override;
     std::optional<QString> askYear() override;

@@ -29,6 +29,9 @@ public:
     virtual void message(MessageKind kind, const QString& text) = 0;
     /// A Yes/No question; true for Yes.
     virtual bool confirm(const QString& text) = 0;
+    /// A Yes/No question whose default answer (Enter, or a script without an answer) is No:
+    /// for going on with something that may give a wrong result. The same as confirm() by default.
+    virtual bool confirmDefaultNo(const QString& text) { return confirm(text); }
     /// The two-field dialog: caption, label, initial values; the two answers, or nothing on Cancel.
     virtual std::optional<QStringList> askTwoFields(const QString& caption, const QString& label,
                                                     const QStringList& initial) = 0;

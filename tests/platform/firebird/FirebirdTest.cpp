@@ -6,7 +6,13 @@
 #include "support/TempDir.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace brivalo::firebird;
 using brivalo::text::Decimal;
@@ -129,6 +135,8 @@ TEST_F(FirebirdTest, NoWaitConflictCarriesTheLockCodes) {
     Transaction first(db, TransactionParameters::concurrencyNoWait());
     Transaction second(other, TransactionParameters::concurrencyNoWait());
     Statement(first, "UPDATE T SET TESTO='a' WHERE ID=1").execute();
+    const long long holder =
+        Statement(first, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").scalar().toLongLong();
     Statement upd(second, "UPDATE T SET TESTO='b' WHERE ID=1");
     try {
         upd.execute();
@@ -137,7 +145,9 @@ TEST_F(FirebirdTest, NoWaitConflictCarriesTheLockCodes) {
         EXPECT_TRUE(e.isLockConflict());
         EXPECT_TRUE(e.hasCode(335544451)) << e.what(); // update conflicts with concurrent update
         EXPECT_EQ(e.sqlCode(), -913);
+        EXPECT_EQ(e.details().concurrentTransaction, holder) << e.what();
         EXPECT_FALSE(e.userMessage().isEmpty());
+        EXPECT_FALSE(e.isDiskError());
     }
 }
 
@@ -159,7 +169,7 @@ TEST_F(FirebirdTest, CommitRetainingKeepsTheTransactionAndScrollableCursorReache
     EXPECT_FALSE(sel.fetchAbsolute(51));
 }
 
-TEST(FirebirdErrors, MissingDatabaseIsAConnectionFailure) {
+TEST(FirebirdErrors, AMissingFileIsAConnectionFailureToldApartFromOtherFailuresToOpen) {
     brivalo::testing::TempDir dir;
     Attachment db;
     try {
@@ -168,5 +178,108 @@ TEST(FirebirdErrors, MissingDatabaseIsAConnectionFailure) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.isConnectionFailure()) << e.what();
         EXPECT_FALSE(db.isConnected());
+        EXPECT_TRUE(e.isFileMissing()) << e.what();
+        EXPECT_EQ(e.details().systemError, ENOENT);
+        EXPECT_FALSE(e.isDatabaseInUse() || e.isLoginRefused() || e.isDiskFull() || e.isAccessDenied());
     }
+    QFile notADatabase(dir.file("testo.fdb"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(16384, 'x'));
+    notADatabase.close();
+    try {
+        db.connect(dir.file("testo.fdb"), {});
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_FALSE(e.isFileMissing()) << e.what();
+        EXPECT_TRUE(e.isConnectionFailure()) << e.what();
+    }
+}
+
+// The status a failure brings, as the client library hands it over (codes, the system's
+// error, the server's text), and what the user is told.
+TEST(FirebirdErrors, EachFailureToOpenOrWriteHasItsOwnMessage) {
+    constexpr long kIoError = 335544344, kIoWrite = 335544737, kIoOpen = 335544734, kLogin = 335544472,
+                   kInUse = 335545107, kNetwork = 335544721;
+    struct Case {
+        const char* what;
+        Error error;
+        const char* message;
+    } cases[] = {
+        {"disk full, embedded (errno)",
+         Error("I/O error during \"write\" operation", kIoError, -902, {kIoError, kIoWrite}, {ENOSPC, false}),
+         "Spazio esaurito sul disco dell'archivio: liberare spazio e ripetere l'operazione."},
+        {"disk full, Windows server",
+         Error("I/O error during \"write\" operation", kIoError, -902, {kIoError, kIoWrite}, {112, true}),
+         "Spazio esaurito sul disco dell'archivio: liberare spazio e ripetere l'operazione."},
+        {"disk full, the text of a Linux server",
+         Error(
+             "I/O error during \"write\" operation\n-Error while trying to write to file\n-No space left on "
+             "device",
+             kIoError, -902, {kIoError, kIoWrite}),
+         "Spazio esaurito sul disco dell'archivio: liberare spazio e ripetere l'operazione."},
+        {"another write error",
+         Error("I/O error during \"write\" operation", kIoError, -902, {kIoError, kIoWrite}, {EIO, false}),
+         "Errore di lettura o scrittura sul disco dell'archivio."},
+        {"login refused", Error("Your user name and password are not defined", kLogin, -902),
+         "Accesso all'archivio rifiutato: nome utente o password non validi."},
+        {"file held by another program",
+         Error("I/O error during \"lock\" operation", kIoError, -902, {kIoError, kInUse}),
+         "L'archivio è aperto in un altro programma."},
+        {"missing file",
+         Error("I/O error during \"open\" operation", kIoError, -902, {kIoError, kIoOpen}, {ENOENT}),
+         "Impossibile raggiungere l'archivio."},
+        {"no server", Error("Unable to complete network request", kNetwork, -902),
+         "Impossibile raggiungere l'archivio."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.error.userMessage(), QString::fromUtf8(c.message)) << c.what;
+        EXPECT_TRUE(c.error.isConnectionFailure()) << c.what; // each of them stops a run
+    }
+    EXPECT_TRUE(cases[0].error.isDiskFull() && cases[1].error.isDiskFull() && cases[2].error.isDiskFull());
+    EXPECT_FALSE(cases[3].error.isDiskFull());
+    EXPECT_TRUE(cases[6].error.isFileMissing());
+    EXPECT_FALSE(cases[5].error.isFileMissing());
+}
+
+// A real full disk: an archive on a small memory file system fills it. Mounting one needs
+// the right to; without it the mapping above is what is checked.
+TEST(FirebirdErrors, AFullDiskIsReportedAsAFullDisk) {
+    brivalo::testing::TempDir dir;
+    const QString small = dir.file("piccolo");
+    QDir().mkpath(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1536k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {path}); }
+    } unmount{small};
+
+    std::optional<Error> failure;
+    {
+        Attachment db;
+        db.create(small + "/archivio.fdb", {});
+        Transaction ddl(db);
+        db.executeImmediate(ddl, "CREATE TABLE PIENO (TESTO VARCHAR(8000))");
+        ddl.commit();
+        Transaction tr(db);
+        Statement insert(tr, "INSERT INTO PIENO VALUES (?)");
+        try {
+            // Text that does not compress, until the disk is full.
+            for (int i = 0; i < 2000; ++i) {
+                QString row;
+                while (row.size() < 7900)
+                    row += QUuid::createUuid().toString(QUuid::WithoutBraces);
+                insert.bind(0, row);
+                insert.execute();
+            }
+            tr.commit();
+        } catch (const Error& e) {
+            failure = e;
+        }
+    }
+    ASSERT_TRUE(failure) << "the disk never filled";
+    EXPECT_TRUE(failure->isDiskFull()) << failure->what();
+    EXPECT_EQ(failure->userMessage(),
+              QString::fromUtf8(
+                  "Spazio esaurito sul disco dell'archivio: liberare spazio e ripetere l'operazione."));
 }

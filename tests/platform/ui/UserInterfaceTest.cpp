@@ -133,3 +133,35 @@ TEST(ItalianButtons, QtsOwnDialogsSpeakItalianOnceTheTranslationsAreLoaded) {
     EXPECT_TRUE(ui::loadQtItalianTranslations()); // already there: nothing more is installed
     EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), translators);
 }
+
+// The default button answers as the question says: Yes for a confirmation, No for a
+// question about going on with something that may give a wrong result. A script that
+// queued nothing gets the same default.
+TEST(UserInterface, TheDefaultAnswerIsYesOrNoAsTheQuestionSays) {
+    ui::QtUserInterface qt;
+    struct Case {
+        bool cautious;
+        bool expected;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->defaultButton(), nullptr);
+            box->defaultButton()->click();
+        });
+        EXPECT_EQ(c.cautious ? qt.confirmDefaultNo("Procedere comunque?") : qt.confirm("Procedere?"),
+                  c.expected);
+
+        ui::ScriptedUserInterface scripted;
+        EXPECT_EQ(c.cautious ? scripted.confirmDefaultNo("Procedere comunque?")
+                             : scripted.confirm("Procedere?"),
+                  c.expected);
+        scripted.queueConfirmation(!c.expected);
+        EXPECT_EQ(c.cautious ? scripted.confirmDefaultNo("Procedere comunque?")
+                             : scripted.confirm("Procedere?"),
+                  !c.expected);
+        EXPECT_EQ(scripted.shown().size(), 2u);
+        EXPECT_EQ(scripted.shown().front().kind, ui::MessageKind::Confirmation);
+    }
+}
