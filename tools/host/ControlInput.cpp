@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
 
@@ -173,6 +174,26 @@ std::optional<QString> setDoubleSpinBox(QDoubleSpinBox& spin, const QString& val
     return std::nullopt;
 }
 
+/// The page of a notebook with that caption ("&" ignored, then ignoring case), as a user
+/// clicks its tab; a disabled page is an error.
+std::optional<QString> setTabWidget(QTabWidget& tabs, const QString& value, QString* shown) {
+    auto caption = [&tabs](int i) { return tabs.tabText(i).remove('&'); };
+    int found = -1;
+    for (int i = 0; i < tabs.count() && found < 0; ++i)
+        if (caption(i) == value)
+            found = i;
+    for (int i = 0; i < tabs.count() && found < 0; ++i)
+        if (caption(i).compare(value, Qt::CaseInsensitive) == 0)
+            found = i;
+    if (found < 0)
+        return QString("%1 has no page \"%2\"").arg(tabs.objectName(), value);
+    if (!tabs.isTabEnabled(found))
+        return QString("the page \"%1\" of %2 is disabled").arg(value, tabs.objectName());
+    tabs.setCurrentIndex(found);
+    *shown = caption(found);
+    return std::nullopt;
+}
+
 std::optional<QString> setText(QWidget& control, const QString& value, QString* shown) {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(&control)) {
         if (plain->isReadOnly())
@@ -222,6 +243,8 @@ std::optional<QString> ControlInput::set(QWidget& control, const QString& value,
         return setSpinBox(*spin, value, shown);
     if (auto* spin = qobject_cast<QDoubleSpinBox*>(&control))
         return setDoubleSpinBox(*spin, value, shown);
+    if (auto* tabs = qobject_cast<QTabWidget*>(&control))
+        return setTabWidget(*tabs, value, shown);
     return QString("%1 is a %2, which takes no value").arg(control.objectName(), className(control));
 }
 
