@@ -121,8 +121,11 @@ inline void decodeCp1252(const char* p, int n, QString& out) {
 
 /// BCD: byte 0 holds the sign (bit 7 set for positive values) and the decimals (bits 0..5),
 /// then 32 packed digits, the last `decimals` of them after the point. A negative value
-/// has all 17 bytes complemented. Returns false when a digit is not 0..9.
-bool decodeBcd(const char* p, QString& digitsOut, bool& negative, int& decimals);
+/// has its digits complemented; its byte 0 is complemented as well when we write it
+/// (0x7D for two decimals), while other writers keep the decimal count in it (0x42).
+/// Both forms are read. Returns false when a digit is not 0..9 or byte 0 does not hold
+/// `decimals` in either form.
+bool decodeBcd(const char* p, int decimals, QString& digitsOut, bool& negative);
 /// Encodes a decimal text ("-12.345", digits with an optional point). Returns false when
 /// it does not fit 32 digits with these decimals.
 bool encodeBcd(char* p, const QString& text, int decimals);
