@@ -72,6 +72,26 @@ protected:
         return out;
     }
 
+    /// A grid of user 1 on a small table, under this situation.
+    static void prepare(GridEngine& engine, int situation) {
+        engine.setCodiceProgetto(kProject);
+        engine.setSituazione(situation);
+        engine.setUtente(1);
+        engine.setTabellaPiccola(true);
+    }
+
+    /// Opens `sql` in a prepared grid with one custom field and its decoding.
+    static void openWithCustomField(GridEngine& engine, ArchiveQuery& query, int situation,
+                                    const QString& field, const QString& decoding, const QString& sql) {
+        prepare(engine, situation);
+        engine.setCampiPersonalizzati({field});
+        engine.setCampiPersonalizzatiDecodifica({decoding});
+        engine.setSorgenteDati(&query);
+        query.setSql({sql});
+        engine.setSQLIniziale(query.sql());
+        query.open();
+    }
+
     std::vector<LayoutRow> storedLayout(int user, int situation) {
         return LayoutStore(archive.database()).read({kProject, situation, user});
     }
@@ -260,10 +280,7 @@ TEST_P(GridUnholdableSearchTest, FindsNothingAndTheGridStaysUsable) {
     ArchiveQuery query(archive.windowTransaction());
     ArchiveTable table(archive.windowTransaction());
     GridEngine engine(ui);
-    engine.setCodiceProgetto(kProject);
-    engine.setSituazione(24);
-    engine.setUtente(1);
-    engine.setTabellaPiccola(true);
+    prepare(engine, 24);
     GridDataSet* dataSet = &query;
     if (tableMode) {
         table.setTableName("CLIENTI");
@@ -320,16 +337,8 @@ TEST_F(GridEngineTest, AfterAFailedSearchCancellingBringsTheRowsBack) {
     for (const bool escape : {false, true}) {
         ArchiveQuery query(archive.windowTransaction());
         GridEngine engine(ui);
-        engine.setCodiceProgetto(kProject);
-        engine.setSituazione(25);
-        engine.setUtente(1);
-        engine.setTabellaPiccola(true);
-        engine.setCampiPersonalizzati({"PRIMO"});
-        engine.setCampiPersonalizzatiDecodifica({"(CLIENTI.CODICE = 'C01')"});
-        engine.setSorgenteDati(&query);
-        query.setSql({"SELECT CODICE, RAGSOC, CODICE = 'C01' AS PRIMO FROM CLIENTI"});
-        engine.setSQLIniziale(query.sql());
-        query.open();
+        openWithCustomField(engine, query, 25, "PRIMO", "(CLIENTI.CODICE = 'C01')",
+                            "SELECT CODICE, RAGSOC, CODICE = 'C01' AS PRIMO FROM CLIENTI");
         const int columns = engine.columns().size();
         ASSERT_TRUE(engine.beginSearch(engine.columns().indexOfField("PRIMO")));
         engine.search(brivalo::testing::makeRequest("abc", SearchKind::GreaterOrEqual, false));
@@ -505,16 +514,8 @@ TEST_F(GridEngineTest, InMemoryDataSetSortsAndFiltersTheTable) {
 TEST_F(GridEngineTest, CustomFieldsSortAndSearchOnTheirDecoding) {
     ArchiveQuery query(archive.windowTransaction());
     GridEngine engine(ui);
-    engine.setCodiceProgetto(kProject);
-    engine.setSituazione(23);
-    engine.setUtente(1);
-    engine.setTabellaPiccola(true);
-    engine.setCampiPersonalizzati({"LUOGO"});
-    engine.setCampiPersonalizzatiDecodifica({"(CLIENTI.CITTA||'-'||CLIENTI.CODICE)"});
-    engine.setSorgenteDati(&query);
-    query.setSql({"SELECT CODICE, RAGSOC, CITTA||'-'||CODICE AS LUOGO FROM CLIENTI"});
-    engine.setSQLIniziale(query.sql());
-    query.open();
+    openWithCustomField(engine, query, 23, "LUOGO", "(CLIENTI.CITTA||'-'||CLIENTI.CODICE)",
+                        "SELECT CODICE, RAGSOC, CITTA||'-'||CODICE AS LUOGO FROM CLIENTI");
     const int place = engine.columns().indexOfField("LUOGO");
     engine.titleDoubleClicked(place, false);
     engine.titleDoubleClicked(place, false);
