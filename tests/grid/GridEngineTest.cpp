@@ -327,8 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
             UnholdableCase{"CyrillicContains", SearchKind::Contains, QString::fromUtf8("Мос")},
             UnholdableCase{"CyrillicStartsWith", SearchKind::StartsWith, QString::fromUtf8("ROMA Рим")}),
         ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<UnholdableCase, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Table" : "Query");
+    [](const ::testing::TestParamInfo<std::tuple<UnholdableCase, bool>>& caseInfo) {
+        return std::string(std::get<0>(caseInfo.param).name) +
+               (std::get<1>(caseInfo.param) ? "Table" : "Query");
     });
 
 // A search the database refuses (a text compared with a logical value) is reported; the
