@@ -149,7 +149,7 @@ public:
 
 // One archive with its environment, as the host's main window holds it.
 struct Company {
-    Company(const QString& folder, qint64 rows) : rows(rows) {
+    Company(const QString& folder, qint64 rowCount) : rows(rowCount) {
         QDir(folder).mkpath("host/user");
         archive = folder + "/archivio.fdb";
         const double fill = seconds([&] { createArchive(archive, rows); });
