@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -84,34 +85,40 @@ void writeJournal(const QString& folder, qint64 rows) {
     writer.finish();
 }
 
-// Decodes every field; the checksum keeps the work from being optimised away. Both scans
-// stay out of line so that a profile of the benchmark shows them apart.
+// Decodes every field; the checksum keeps the work from being optimised away. It is an
+// integer (the bits of the doubles are added), so that it stays in a register across the
+// decoders' calls instead of going through memory for every field. Both scans stay out of
+// line so that a profile of the benchmark shows them apart.
 [[gnu::noinline]] double decodeAll(const ParadoxTable& table) {
-    const TableSchema& schema = table.schema();
-    std::vector<QString> texts(size_t(schema.fieldCount()));
-    double checksum = 0;
+    // The types looked up once, as a reader that maps the fields to its columns does.
+    std::vector<FieldType> types;
+    for (int f = 0; f < table.schema().fieldCount(); ++f)
+        types.push_back(table.schema().field(f).type);
+    const int fieldCount = int(types.size());
+    std::vector<QString> texts(types.size());
+    quint64 checksum = 0;
     RecordCursor cursor(table);
     while (cursor.next()) {
         const RecordView& r = cursor.record();
-        for (int f = 0; f < schema.fieldCount(); ++f) {
-            switch (schema.field(f).type) {
+        for (int f = 0; f < fieldCount; ++f) {
+            switch (types[size_t(f)]) {
             case FieldType::Alpha:
                 r.readText(f, texts[size_t(f)]);
-                checksum += texts[size_t(f)].size();
+                checksum += quint64(texts[size_t(f)].size());
                 break;
             case FieldType::Date:
-                checksum += double(r.toDate(f).toJulianDay());
+                checksum += quint64(r.toDate(f).toJulianDay());
                 break;
             case FieldType::Long:
-                checksum += r.toInt(f);
+                checksum += quint64(r.toInt(f));
                 break;
             default:
-                checksum += r.toDouble(f);
+                checksum += std::bit_cast<quint64>(r.toDouble(f));
                 break;
             }
         }
     }
-    return checksum;
+    return double(checksum);
 }
 
 [[gnu::noinline]] double sumBytes(const ParadoxTable& table) {
