@@ -119,10 +119,4 @@ LockStatus LockDetector::inspect(const QString& folder, const QString& fileName)
     return inspect(TableFiles(folder, fileName));
 }
 
-QString hostWritingQuestion(const QString& table) {
-    return QString("La tabella %1 è in uso da un'altra applicazione, che potrebbe modificarla durante la "
-                   "lettura: i dati letti potrebbero essere incompleti. Continuare comunque?")
-        .arg(table);
-}
-
 } // namespace brivalo::paradox

@@ -40,7 +40,4 @@ public:
     static bool osLockHeld(const QString& path);
 };
 
-/// The question a reader asks when inspect() finds the table held (answer No by default).
-QString hostWritingQuestion(const QString& table);
-
 } // namespace brivalo::paradox
