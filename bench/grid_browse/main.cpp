@@ -1,14 +1,17 @@
 // brivalo-bench-grid_browse [--size N]
-// Fills the journal PNOTA of a new archive with N registrations (one prepared INSERT in one
-// transaction), then measures in the same run, on the offscreen platform:
-//   grid_browse_open: opening the journal browse window (TPNotaForm: its transaction, grid
-//             settings and layout, ordering by the primary key, the window shown with the
-//             first page of rows in its grid)
-//             against a plain prepared query that fetches the same first page with the
-//             same ORDER BY;
+// Fills the journal PNOTA of two new archives, one with N registrations and one with 1,000
+// (one prepared INSERT in one transaction each), then measures in the same run, on the
+// offscreen platform:
+//   grid_browse_open_scale: opening the journal browse window (TPNotaForm: its transaction,
+//             grid settings and layout, ordering by the primary key, the window shown with
+//             the first page of rows in its grid) until its grid has been painted, on the
+//             archive of N rows, against the same opening on the archive of 1,000 rows:
+//             opening does not grow with the table;
+//   grid_browse_data: the grid's data path, the archive query the window uses (ordered by
+//             the primary key) opened and every value of its first page read through the
+//             data set, against a plain prepared query that fetches the same first page;
 //   grid_browse_sort: a double click on the title of DATAREGISTRAZIONE (layout saved, query
 //             reopened sorted, first page shown) against the same ORDER BY query run bare.
-//   grid_browse_open_painted: the same opening until the first page has been painted once.
 // Each is run nine times after a warm-up, alternating with its baseline; the best times are
 // printed as
 //   BENCH <name> size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
@@ -17,6 +20,7 @@
 #include "archive/tables/AcquiredTables.h"
 #include "archive_forms/ArchiveBrowseForms.h"
 #include "environment/TTabXForm.h"
+#include "grid/ArchiveQuery.h"
 #include "grid/PagedResult.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
@@ -29,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,7 +47,8 @@ using namespace brivalo;
 namespace {
 
 constexpr int kRepetitions = 9;
-constexpr int kPage = 100;
+constexpr int kPage = grid::PagedResult::kDefaultPageSize;
+constexpr qint64 kSmallSize = 1000;
 
 void createArchive(const QString& path, qint64 rows) {
     {
@@ -130,6 +136,74 @@ void report(const char* name, qint64 size, double measured, double baseline) {
     std::fflush(stdout);
 }
 
+// Notes the first paint of a widget.
+class PaintWatcher : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// One archive with its environment, as the host's main window holds it.
+struct Company {
+    Company(const QString& folder, qint64 rowCount) : rows(rowCount) {
+        QDir(folder).mkpath("host/user");
+        archive = folder + "/archivio.fdb";
+        const double fill = seconds([&] { createArchive(archive, rows); });
+        std::fprintf(stderr, "PNOTA filled with %lld rows in %.1f s\n", static_cast<long long>(rows), fill);
+        host.hostFolder = text::hostPath(folder + "/host") + "\\";
+        environment = std::make_unique<environment::TTabXForm>(host, ui, environment::TTabXForm::kBareMode);
+        connected = environment->ConnettiDatabase0(text::hostPath(archive));
+    }
+    qint64 rows;
+    QString archive;
+    ui::ScriptedUserInterface ui;
+    environment::HostSettings host;
+    std::unique_ptr<environment::TTabXForm> environment;
+    bool connected = false;
+};
+
+// Opens the journal window until its grid has been painted; checks that it shows the
+// first page ordered by the key.
+double openPainted(Company& company) {
+    std::unique_ptr<archive_forms::TPNotaForm> form;
+    PaintWatcher watcher;
+    const double elapsed = seconds([&] {
+        form = std::make_unique<archive_forms::TPNotaForm>(*company.environment);
+        form->grid().viewport()->installEventFilter(&watcher);
+        form->show();
+        while (!watcher.painted)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    });
+    if (form->grid().model()->rowCount() != std::min<qint64>(kPage, company.rows) ||
+        !form->query().executedSql().endsWith("ORDER BY PNOTA.CODICEINTERNO"))
+        std::fprintf(stderr, "the window did not show the first page by key\n");
+    form.reset();
+    QApplication::processEvents();
+    return elapsed;
+}
+
+// The first page through the grid's data set: the archive query opened in a window's
+// transaction, every value of the page read as the grid's model reads it.
+int firstPageThroughDataSet(firebird::Transaction& tr, const QString& sql, const QString& orderBy) {
+    grid::ArchiveQuery query(tr);
+    query.setSql({sql});
+    query.setOrderBy(orderBy);
+    query.open();
+    int values = 0;
+    const int rows = std::min(query.rowCount(), kPage);
+    for (int row = 0; row < rows; ++row)
+        for (int field = 0; field < int(query.fields().size()); ++field)
+            values += query.value(row, field).isValid() ? 1 : 0;
+    if (rows > 0 && values == 0)
+        std::fprintf(stderr, "the data set gave no values\n");
+    query.close();
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,20 +214,18 @@ int main(int argc, char** argv) {
     const qsizetype at = args.indexOf("--size");
     if (at >= 0 && at + 1 < args.size())
         size = args[at + 1].toLongLong();
-
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("host/user");
-    const QString archive = dir.path() + "/archivio.fdb";
-    const double fill = seconds([&] { createArchive(archive, size); });
-    std::fprintf(stderr, "PNOTA filled with %lld rows in %.1f s\n", static_cast<long long>(size), fill);
+    if (size <= 0) {
+        std::fprintf(stderr, "uso: brivalo-bench-grid_browse [--size N]\n");
+        return 2;
+    }
 
     text::applyHostFormat();
-    ui::ScriptedUserInterface ui;
-    environment::HostSettings host;
-    host.hostFolder = text::hostPath(dir.path() + "/host") + "\\";
-    environment::TTabXForm env(host, ui, environment::TTabXForm::kBareMode);
-    if (!env.ConnettiDatabase0(text::hostPath(archive)))
+    QTemporaryDir dir;
+    Company large(dir.path() + "/grande", size);
+    Company small(dir.path() + "/piccola", kSmallSize);
+    if (!large.connected || !small.connected)
         return 1;
+    environment::TTabXForm& env = *large.environment;
 
     const QString byKey = "SELECT * FROM PNOTA\nORDER BY PNOTA.CODICEINTERNO";
     auto baselinePage = [&](const QString& sql) {
@@ -163,32 +235,35 @@ int main(int argc, char** argv) {
         tr.commit();
     };
 
-    // Opening the window: until it is shown with the first page of rows laid out, and
-    // until that page has also been painted once.
-    std::vector<double> open, painted, openBase;
+    // Opening the window on the large table against the same opening on the small one.
+    std::vector<double> openLarge, openSmall;
     for (int i = 0; i <= kRepetitions; ++i) {
-        std::unique_ptr<archive_forms::TPNotaForm> form;
-        double shown = 0;
-        const double measured = seconds([&] {
-            shown = seconds([&] {
-                form = std::make_unique<archive_forms::TPNotaForm>(env);
-                form->show();
-            });
-            QApplication::processEvents();
-        });
-        if (form->grid().model()->rowCount() != std::min<qint64>(kPage, size) ||
-            !form->query().executedSql().endsWith("ORDER BY PNOTA.CODICEINTERNO"))
-            std::fprintf(stderr, "the window did not show the first page by key\n");
-        form.reset();
-        const double baseline = seconds([&] { baselinePage(byKey); });
+        const double measured = openPainted(large);
+        const double baseline = openPainted(small);
         if (i > 0) { // the first round warms the caches
-            open.push_back(shown);
-            painted.push_back(measured);
-            openBase.push_back(baseline);
+            openLarge.push_back(measured);
+            openSmall.push_back(baseline);
         }
     }
-    report("grid_browse_open", size, best(open), best(openBase));
-    report("grid_browse_open_painted", size, best(painted), best(openBase));
+    report("grid_browse_open_scale", size, best(openLarge), best(openSmall));
+
+    // The grid's data path against the bare query.
+    std::vector<double> data, dataBase;
+    for (int i = 0; i <= kRepetitions; ++i) {
+        const double measured = seconds([&] {
+            firebird::Transaction tr(env.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
+            if (firstPageThroughDataSet(tr, "SELECT * FROM PNOTA", "ORDER BY PNOTA.CODICEINTERNO") !=
+                std::min<qint64>(kPage, size))
+                std::fprintf(stderr, "the data set read a short page\n");
+            tr.commit();
+        });
+        const double baseline = seconds([&] { baselinePage(byKey); });
+        if (i > 0) {
+            data.push_back(measured);
+            dataBase.push_back(baseline);
+        }
+    }
+    report("grid_browse_data", size, best(data), best(dataBase));
 
     // Sorting by a title.
     auto form = std::make_unique<archive_forms::TPNotaForm>(env);
@@ -223,7 +298,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "last row %d of %lld reached in %.3f s\n", form->grid().currentIndex().row() + 1,
                  static_cast<long long>(size), toEnd);
     form.reset();
-    if (!ui.shown().empty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(ui.texts().join(" | ")));
+    for (const Company* company : {&large, &small})
+        if (!company->ui.shown().empty())
+            std::fprintf(stderr, "messages: %s\n", qPrintable(company->ui.texts().join(" | ")));
     return 0;
 }

@@ -1,11 +1,13 @@
-// brivalo-bench-paradox_scan [--size N]
+// brivalo-bench-paradox_scan [--size N] [--rounds R]
 // Writes a journal table like the host's PNOTA.DB (its 19 source fields) with N rows, then
 // measures in the same run:
 //   measured: a scan that decodes every field of every record through the fast path
 //             (RecordCursor and RecordView, text into reused buffers);
 //   baseline: a scan of the same blocks through the same cursor that only sums the bytes
 //             of each record.
-// Each is run three times, alternating, and the best time of each is printed as
+// Each is run R times (--rounds, 5 by default), alternating, timed by the processor time
+// of the thread, and the best time of each (other work on the machine only ever adds
+// time) is printed as
 //   BENCH paradox_scan size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
 
 #include "platform/paradox/ParadoxTable.h"
@@ -15,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using namespace brivalo::paradox;
@@ -81,36 +85,43 @@ void writeJournal(const QString& folder, qint64 rows) {
     writer.finish();
 }
 
-// Decodes every field; the checksum keeps the work from being optimised away.
-double decodeAll(const ParadoxTable& table) {
-    const TableSchema& schema = table.schema();
-    std::vector<QString> texts(size_t(schema.fieldCount()));
-    double checksum = 0;
+// Decodes every field; the checksum keeps the work from being optimised away. It is an
+// integer (the bits of the doubles are added), so that it stays in a register across the
+// decoders' calls instead of going through memory for every field. Both scans stay out of
+// line so that a profile of the benchmark shows them apart.
+[[gnu::noinline]] double decodeAll(const ParadoxTable& table) {
+    // The types looked up once, as a reader that maps the fields to its columns does.
+    std::vector<FieldType> types;
+    for (int f = 0; f < table.schema().fieldCount(); ++f)
+        types.push_back(table.schema().field(f).type);
+    const int fieldCount = int(types.size());
+    std::vector<QString> texts(types.size());
+    quint64 checksum = 0;
     RecordCursor cursor(table);
     while (cursor.next()) {
         const RecordView& r = cursor.record();
-        for (int f = 0; f < schema.fieldCount(); ++f) {
-            switch (schema.field(f).type) {
+        for (int f = 0; f < fieldCount; ++f) {
+            switch (types[size_t(f)]) {
             case FieldType::Alpha:
                 r.readText(f, texts[size_t(f)]);
-                checksum += texts[size_t(f)].size();
+                checksum += quint64(texts[size_t(f)].size());
                 break;
             case FieldType::Date:
-                checksum += double(r.toDate(f).toJulianDay());
+                checksum += quint64(r.toDate(f).toJulianDay());
                 break;
             case FieldType::Long:
-                checksum += r.toInt(f);
+                checksum += quint64(r.toInt(f));
                 break;
             default:
-                checksum += r.toDouble(f);
+                checksum += std::bit_cast<quint64>(r.toDouble(f));
                 break;
             }
         }
     }
-    return checksum;
+    return double(checksum);
 }
 
-double sumBytes(const ParadoxTable& table) {
+[[gnu::noinline]] double sumBytes(const ParadoxTable& table) {
     quint64 sum = 0;
     RecordCursor cursor(table);
     while (cursor.next()) {
@@ -121,11 +132,26 @@ double sumBytes(const ParadoxTable& table) {
     return double(sum);
 }
 
+// Processor time of this thread (user and system, so the reads of the blocks count): both
+// scans run on one thread and wait on nothing, so on a quiet machine this is their elapsed
+// time, and on a busy one the time other programs take the processor away is left out.
+double threadSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+#else
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return double(clock.nsecsElapsed()) / 1e9;
+#endif
+}
+
 template <typename Fn> double seconds(Fn&& fn, double& sink) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadSeconds();
     sink += fn();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return threadSeconds() - start;
 }
 
 } // namespace
@@ -133,15 +159,18 @@ template <typename Fn> double seconds(Fn&& fn, double& sink) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qint64 size = 1000000;
+    int rounds = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--size" && i + 1 < args.size())
             size = args[++i].toLongLong();
         else if (args[i].startsWith("--size="))
             size = args[i].mid(7).toLongLong();
+        else if (args[i] == "--rounds" && i + 1 < args.size())
+            rounds = args[++i].toInt();
     }
-    if (size <= 0) {
-        std::fprintf(stderr, "uso: brivalo-bench-paradox_scan [--size N]\n");
+    if (size <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "uso: brivalo-bench-paradox_scan [--size N] [--rounds R]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -155,7 +184,7 @@ int main(int argc, char** argv) {
                      double(timer.elapsed()) / 1000);
         const ParadoxTable table = ParadoxTable::open(dir.path(), "PNOTA.DB");
         double sink = 0, measured = 1e9, baseline = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < rounds; ++run) {
             baseline = std::min(baseline, seconds([&] { return sumBytes(table); }, sink));
             measured = std::min(measured, seconds([&] { return decodeAll(table); }, sink));
         }

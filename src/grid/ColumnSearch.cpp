@@ -1,5 +1,6 @@
 #include "grid/ColumnSearch.h"
 
+#include "platform/text/Cp1252.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/HostFormat.h"
 
@@ -41,7 +42,8 @@ QString searchConjunction(const QStringList& baseSql) {
 }
 
 std::optional<SqlCondition> searchCondition(const QString& conjunction, const QString& expression,
-                                            FieldClass fieldClass, const SearchRequest& request) {
+                                            FieldClass fieldClass, const SearchRequest& request,
+                                            int fieldSize) {
     if (!request.searchesSomething(fieldClass))
         return std::nullopt;
     if (fieldClass == FieldClass::Date || fieldClass == FieldClass::DateTime) {
@@ -58,6 +60,7 @@ std::optional<SqlCondition> searchCondition(const QString& conjunction, const QS
     }
     QString target = expression;
     QString value = request.text;
+    int holds = fieldClass == FieldClass::Text ? fieldSize : 0; // characters the target holds
     if (fieldClass == FieldClass::Numeric) {
         const std::optional<text::Decimal> number = text::Decimal::parse(value.trimmed());
         if (request.kind == SearchKind::GreaterOrEqual) {
@@ -66,18 +69,30 @@ std::optional<SqlCondition> searchCondition(const QString& conjunction, const QS
             return SqlCondition{conjunction + "(" + expression + " >= ?)", {QVariant::fromValue(*number)}};
         }
         // Digits searched inside the number's text.
-        target = "CAST(" + expression + " AS VARCHAR(40))";
+        constexpr int kNumberText = 40;
+        target = "CAST(" + expression + " AS VARCHAR(" + QString::number(kNumberText) + "))";
+        holds = kNumberText;
         value = value.trimmed().replace(',', '.');
     } else if (usesUpper(fieldClass, request)) {
         value = value.toUpper();
         target = "UPPER(" + expression + ")";
     }
+    // The value is bound in the type of what it is compared with: a text longer than that,
+    // or with characters outside the archive's code page, cannot be equal to, start or be
+    // part of any value, and binding it would make the statement fail.
+    if ((holds > 0 && value.size() > holds) || !text::fitsCp1252(value))
+        return SqlCondition{conjunction + "(1 = 0)", {}};
     switch (request.kind) {
     case SearchKind::GreaterOrEqual:
         return SqlCondition{conjunction + "(" + target + " >= ?)", {value}};
-    case SearchKind::Contains:
-        return SqlCondition{conjunction + "(" + target + " LIKE ? ESCAPE '\\')",
-                            {"%" + escapeLike(value) + "%"}};
+    case SearchKind::Contains: {
+        // The pattern is longer than the text (wildcards, escapes): cast to its own length,
+        // it does not have to fit the field.
+        const QString pattern = "%" + escapeLike(value) + "%";
+        return SqlCondition{conjunction + "(" + target + " LIKE CAST(? AS VARCHAR(" +
+                                QString::number(pattern.size()) + ")) ESCAPE '\\')",
+                            {pattern}};
+    }
     case SearchKind::StartsWith:
         return SqlCondition{conjunction + "(" + target + " STARTING WITH ?)", {value}};
     }

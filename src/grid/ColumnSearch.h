@@ -39,9 +39,13 @@ struct SqlCondition {
 };
 
 /// The condition line on a field: conjunction ("WHERE" or "AND") + condition. Nothing when
-/// the request searches nothing, or its text is not a number for a numeric field.
+/// the request searches nothing, or its text is not a number for a numeric field. A text
+/// the field cannot hold (longer than its `fieldSize` characters, 0 when unknown, or with
+/// characters outside Windows-1252, the archive's code page) gives the condition that
+/// matches no row: bound to the statement, it would make the statement fail instead.
 std::optional<SqlCondition> searchCondition(const QString& conjunction, const QString& expression,
-                                            FieldClass fieldClass, const SearchRequest& request);
+                                            FieldClass fieldClass, const SearchRequest& request,
+                                            int fieldSize = 0);
 /// The ordering line of a search ("ORDER BY ..."), empty for SearchOrdering::None.
 QString searchOrderLine(const QString& expression, FieldClass fieldClass, const SearchRequest& request);
 /// "WHERE", or "AND" when a line of the base SQL holds WHERE.

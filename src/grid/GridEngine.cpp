@@ -58,6 +58,7 @@ void GridEngine::setSorgenteDati(GridDataSet* dataSet) {
     m_sort = {};
     m_searchClause.reset();
     m_searchTarget.reset();
+    m_searchLeftClosed = false;
     if (!dataSet) {
         emit columnsChanged();
         return;
@@ -412,8 +413,10 @@ std::optional<SearchTarget> GridEngine::beginSearch(int column) {
     target.column = column;
     target.field = c.name;
     target.expression = expressionOf(c.name, c.origin);
-    if (c.field >= 0 && c.field < int(m_dataSet->fields().size()))
+    if (c.field >= 0 && c.field < int(m_dataSet->fields().size())) {
         target.fieldClass = m_dataSet->fields()[size_t(c.field)].fieldClass;
+        target.fieldSize = m_dataSet->fields()[size_t(c.field)].size;
+    }
     if (TipoTabella() == int(GridDataSet::Kind::Table))
         target.expression = sqlIdentifier(c.name);
     target.title = "Ricerca su " + c.caption;
@@ -438,8 +441,9 @@ void GridEngine::search(const SearchRequest& request) {
                 reopenQuery(m_sqlIniziale, {});
                 return;
             }
-            const std::optional<SqlCondition> condition = searchCondition(
-                searchConjunction(m_sqlIniziale), target.expression, target.fieldClass, request);
+            const std::optional<SqlCondition> condition =
+                searchCondition(searchConjunction(m_sqlIniziale), target.expression, target.fieldClass,
+                                request, target.fieldSize);
             if (!condition)
                 return; // not a value of this field (letters in a number): nothing to search yet
             QString order = searchOrderLine(target.expression, target.fieldClass, request);
@@ -455,8 +459,9 @@ void GridEngine::search(const SearchRequest& request) {
         case GridDataSet::Kind::Table: {
             auto* table = static_cast<ArchiveTable*>(m_dataSet.data());
             table->close();
-            table->setFilter(searchCondition("WHERE", target.expression, target.fieldClass, request));
-            m_searchClause = searchCondition("WHERE", target.expression, target.fieldClass, request);
+            m_searchClause =
+                searchCondition("WHERE", target.expression, target.fieldClass, request, target.fieldSize);
+            table->setFilter(m_searchClause);
             table->setIndexFieldNames(target.field, request.ordering == SearchOrdering::Descending);
             table->open();
             table->first();
@@ -484,11 +489,15 @@ void GridEngine::search(const SearchRequest& request) {
         }
         }
     } catch (const std::exception& e) {
+        // A search that could not open leaves the data set closed: cancelling it opens the
+        // data set again without the search.
+        m_searchLeftClosed = !isOpen();
         reportFailure("ricerca nella griglia", e);
     }
 }
 
 void GridEngine::dropSearch() {
+    m_searchLeftClosed = false;
     try {
         switch (m_dataSet->kind()) {
         case GridDataSet::Kind::Query:
@@ -517,7 +526,7 @@ void GridEngine::dropSearch() {
 
 void GridEngine::endSearch(bool cancelled) {
     m_searchDialogOpen = false;
-    if (cancelled && isOpen()) {
+    if (cancelled && (isOpen() || m_searchLeftClosed)) {
         dropSearch();
     }
     emit OnFineRicerca();
@@ -530,7 +539,7 @@ void GridEngine::endSearch(bool cancelled) {
 void GridEngine::cancelSearch() {
     emit OnInizioRicerca();
     saveLayout();
-    if (isOpen()) {
+    if (isOpen() || m_searchLeftClosed) {
         dropSearch();
     }
     emit OnFineRicerca();

@@ -70,7 +70,8 @@ struct SearchTarget {
     QString field;      // upper case
     QString expression; // what the condition names
     FieldClass fieldClass = FieldClass::Text;
-    QString title; // "Ricerca su " + the column's title
+    int fieldSize = 0; // characters a text field holds (0 when unknown)
+    QString title;     // "Ricerca su " + the column's title
 };
 
 class GridEngine : public QObject {
@@ -267,6 +268,7 @@ private:
     std::optional<SqlCondition> m_searchClause;
     SearchRequest m_lastSearch;
     bool m_searchDialogOpen = false;
+    bool m_searchLeftClosed = false; // the last search failed to open the data set again
     std::optional<std::vector<LayoutRow>> m_rowsOfThisOpening; // read before an opening, applied after it
     std::unique_ptr<LayoutStore> m_layoutStore;
     firebird::Attachment* m_layoutStoreDatabase = nullptr;

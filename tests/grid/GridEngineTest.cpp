@@ -72,6 +72,26 @@ protected:
         return out;
     }
 
+    /// A grid of user 1 on a small table, under this situation.
+    static void prepare(GridEngine& engine, int situation) {
+        engine.setCodiceProgetto(kProject);
+        engine.setSituazione(situation);
+        engine.setUtente(1);
+        engine.setTabellaPiccola(true);
+    }
+
+    /// Opens `sql` in a prepared grid with one custom field and its decoding.
+    static void openWithCustomField(GridEngine& engine, ArchiveQuery& query, int situation,
+                                    const QString& field, const QString& decoding, const QString& sql) {
+        prepare(engine, situation);
+        engine.setCampiPersonalizzati({field});
+        engine.setCampiPersonalizzatiDecodifica({decoding});
+        engine.setSorgenteDati(&query);
+        query.setSql({sql});
+        engine.setSQLIniziale(query.sql());
+        query.open();
+    }
+
     std::vector<LayoutRow> storedLayout(int user, int situation) {
         return LayoutStore(archive.database()).read({kProject, situation, user});
     }
@@ -238,6 +258,109 @@ INSTANTIATE_TEST_SUITE_P(
         MetacharacterCase{"GreaterOrEqual", SearchKind::GreaterOrEqual, true, "qz", {"C02", "C07"}}),
     [](const ::testing::TestParamInfo<MetacharacterCase>& caseInfo) { return caseInfo.param.name; });
 
+// Texts the column cannot hold: longer than the column (CITTA is VARCHAR(60)) or with
+// characters outside Windows-1252. Such a search finds nothing, without a message; the
+// grid keeps its columns, and cancelling the search brings every row back. In query and
+// in table mode.
+struct UnholdableCase {
+    const char* name;
+    SearchKind kind;
+    QString text;
+};
+
+void PrintTo(const UnholdableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GridUnholdableSearchTest : public GridEngineTest,
+                                 public ::testing::WithParamInterface<std::tuple<UnholdableCase, bool>> {};
+
+TEST_P(GridUnholdableSearchTest, FindsNothingAndTheGridStaysUsable) {
+    const auto& [c, tableMode] = GetParam();
+    ArchiveQuery query(archive.windowTransaction());
+    ArchiveTable table(archive.windowTransaction());
+    GridEngine engine(ui);
+    prepare(engine, 24);
+    GridDataSet* dataSet = &query;
+    if (tableMode) {
+        table.setTableName("CLIENTI");
+        dataSet = &table;
+        engine.setSorgenteDati(&table);
+    } else {
+        engine.setSorgenteDati(&query);
+        query.setSql({"SELECT * FROM CLIENTI"});
+        engine.setSQLIniziale(query.sql());
+    }
+    dataSet->open();
+    const int columns = engine.columns().size();
+    ASSERT_GT(columns, 3);
+
+    ASSERT_TRUE(engine.beginSearch(engine.columns().indexOfField("CITTA")));
+    engine.search(brivalo::testing::makeRequest(c.text, c.kind, true));
+    EXPECT_TRUE(ui.shown().empty()) << ui.texts().join("|").toStdString();
+    EXPECT_TRUE(dataSet->isOpen());
+    EXPECT_EQ(engine.columns().size(), columns);
+    EXPECT_EQ(values(*dataSet, "CODICE"), QStringList());
+    engine.endSearch(false);
+    EXPECT_EQ(engine.columns().size(), columns);
+
+    engine.cancelSearch(); // "Annulla ricerca"
+    EXPECT_EQ(values(*dataSet, "CODICE").size(), kCustomers.size());
+    EXPECT_EQ(engine.columns().size(), columns);
+    EXPECT_TRUE(ui.shown().empty()) << ui.texts().join("|").toStdString();
+
+    // A text the column holds still finds its rows.
+    ASSERT_TRUE(engine.beginSearch(engine.columns().indexOfField("CITTA")));
+    engine.search(brivalo::testing::makeRequest("roma", SearchKind::StartsWith, true));
+    EXPECT_EQ(sortedCopy(values(*dataSet, "CODICE")), QStringList({"C02", "C05", "C08"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextsTheColumnCannotHold, GridUnholdableSearchTest,
+    ::testing::Combine(
+        ::testing::Values(
+            UnholdableCase{"LongerGreaterOrEqual", SearchKind::GreaterOrEqual, QString(61, 'A')},
+            UnholdableCase{"LongerContains", SearchKind::Contains, QString(61, 'A')},
+            UnholdableCase{"LongerStartsWith", SearchKind::StartsWith, QString(61, 'A')},
+            UnholdableCase{"ColumnLengthContains", SearchKind::Contains, QString(60, 'M')},
+            UnholdableCase{"CyrillicGreaterOrEqual", SearchKind::GreaterOrEqual, QString::fromUtf8("Москва")},
+            UnholdableCase{"CyrillicContains", SearchKind::Contains, QString::fromUtf8("Мос")},
+            UnholdableCase{"CyrillicStartsWith", SearchKind::StartsWith, QString::fromUtf8("ROMA Рим")}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<UnholdableCase, bool>>& caseInfo) {
+        return std::string(std::get<0>(caseInfo.param).name) +
+               (std::get<1>(caseInfo.param) ? "Table" : "Query");
+    });
+
+// A search the database refuses (a text compared with a logical value) is reported; the
+// data set it left closed opens again without the search on "Annulla ricerca" and on Escape.
+TEST_F(GridEngineTest, AfterAFailedSearchCancellingBringsTheRowsBack) {
+    for (const bool escape : {false, true}) {
+        ArchiveQuery query(archive.windowTransaction());
+        GridEngine engine(ui);
+        openWithCustomField(engine, query, 25, "PRIMO", "(CLIENTI.CODICE = 'C01')",
+                            "SELECT CODICE, RAGSOC, CODICE = 'C01' AS PRIMO FROM CLIENTI");
+        const int columns = engine.columns().size();
+        ASSERT_TRUE(engine.beginSearch(engine.columns().indexOfField("PRIMO")));
+        engine.search(brivalo::testing::makeRequest("abc", SearchKind::GreaterOrEqual, false));
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_TRUE(ui.texts().front().startsWith(texts::kReadFailed)) << ui.texts().front().toStdString();
+        EXPECT_FALSE(query.isOpen());
+        if (escape) {
+            engine.endSearch(true);
+        } else {
+            engine.endSearch(false);
+            engine.cancelSearch();
+        }
+        EXPECT_TRUE(query.isOpen()) << (escape ? "Escape" : "Annulla ricerca");
+        EXPECT_EQ(values(query, "CODICE").size(), kCustomers.size());
+        EXPECT_EQ(engine.columns().size(), columns);
+        EXPECT_FALSE(engine.searchClause());
+        EXPECT_EQ(ui.shown().size(), 1u) << ui.texts().join("|").toStdString();
+        ui.clear();
+    }
+}
+
 TEST_F(GridEngineTest, EscapeInTheSearchDialogDropsTheSearchAndEmptyTextShowsEverything) {
     QueryGrid grid(archive, ui);
     grid.engine.titleDoubleClicked(grid.column("CITTA"), false);
@@ -392,16 +515,8 @@ TEST_F(GridEngineTest, InMemoryDataSetSortsAndFiltersTheTable) {
 TEST_F(GridEngineTest, CustomFieldsSortAndSearchOnTheirDecoding) {
     ArchiveQuery query(archive.windowTransaction());
     GridEngine engine(ui);
-    engine.setCodiceProgetto(kProject);
-    engine.setSituazione(23);
-    engine.setUtente(1);
-    engine.setTabellaPiccola(true);
-    engine.setCampiPersonalizzati({"LUOGO"});
-    engine.setCampiPersonalizzatiDecodifica({"(CLIENTI.CITTA||'-'||CLIENTI.CODICE)"});
-    engine.setSorgenteDati(&query);
-    query.setSql({"SELECT CODICE, RAGSOC, CITTA||'-'||CODICE AS LUOGO FROM CLIENTI"});
-    engine.setSQLIniziale(query.sql());
-    query.open();
+    openWithCustomField(engine, query, 23, "LUOGO", "(CLIENTI.CITTA||'-'||CLIENTI.CODICE)",
+                        "SELECT CODICE, RAGSOC, CITTA||'-'||CODICE AS LUOGO FROM CLIENTI");
     const int place = engine.columns().indexOfField("LUOGO");
     engine.titleDoubleClicked(place, false);
     engine.titleDoubleClicked(place, false);

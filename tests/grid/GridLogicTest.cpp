@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     SearchKind::Contains,
                                     false,
                                     "100%_a\\b",
-                                    "WHERE(CLIENTI.RAGSOC LIKE ? ESCAPE '\\')",
+                                    "WHERE(CLIENTI.RAGSOC LIKE CAST(? AS VARCHAR(13)) ESCAPE '\\')",
                                     {"%100\\%\\_a\\\\b%"}},
                       ConditionCase{"GreaterOrEqualWithApostrophe",
                                     FieldClass::Text,
@@ -185,14 +185,50 @@ INSTANTIATE_TEST_SUITE_P(
                                     "l'a' -- x",
                                     "WHERE(CLIENTI.RAGSOC >= ?)",
                                     {"l'a' -- x"}},
-                      ConditionCase{"NumericContainsSearchesDigits",
-                                    FieldClass::Numeric,
-                                    SearchKind::Contains,
-                                    true,
-                                    "12,5",
-                                    "WHERE(CAST(CLIENTI.RAGSOC AS VARCHAR(40)) LIKE ? ESCAPE '\\')",
-                                    {"%12.5%"}}),
+                      ConditionCase{
+                          "NumericContainsSearchesDigits",
+                          FieldClass::Numeric,
+                          SearchKind::Contains,
+                          true,
+                          "12,5",
+                          "WHERE(CAST(CLIENTI.RAGSOC AS VARCHAR(40)) LIKE CAST(? AS VARCHAR(6)) ESCAPE '\\')",
+                          {"%12.5%"}}),
     [](const ::testing::TestParamInfo<ConditionCase>& caseInfo) { return caseInfo.param.name; });
+
+// A text longer than what it is compared with, or outside Windows-1252, cannot match: the
+// condition matches no row and binds nothing that the statement could fail on.
+TEST(SearchConditions, TextsTheFieldCannotHoldMatchNoRow) {
+    struct Case {
+        FieldClass fieldClass;
+        SearchKind kind;
+        int fieldSize;
+        QString text;
+        bool matchesNothing;
+    } cases[] = {
+        {FieldClass::Text, SearchKind::GreaterOrEqual, 5, "abcdef", true},
+        {FieldClass::Text, SearchKind::StartsWith, 5, "abcdef", true},
+        {FieldClass::Text, SearchKind::Contains, 5, "abcdef", true},
+        {FieldClass::Text, SearchKind::Contains, 5, "a%c_e", false}, // the escaped pattern may be longer
+        {FieldClass::Text, SearchKind::StartsWith, 0, QString(300, 'a'), false}, // size unknown
+        {FieldClass::Text, SearchKind::Contains, 60, QString::fromUtf8("Мос"), true},
+        {FieldClass::Text, SearchKind::GreaterOrEqual, 60, QString::fromUtf8("ROMA 日本"), true},
+        {FieldClass::Text, SearchKind::Contains, 60, QString::fromUtf8("€ è ´"), false},
+        {FieldClass::Blob, SearchKind::Contains, 0, QString::fromUtf8("Мос"), true},
+        {FieldClass::Numeric, SearchKind::Contains, 0, QString(41, '1'), true},
+        {FieldClass::Numeric, SearchKind::StartsWith, 0, QString::fromUtf8("١٢"), true},
+        {FieldClass::Numeric, SearchKind::Contains, 0, QString(40, '1'), false},
+    };
+    for (const Case& c : cases) {
+        SearchRequest request;
+        request.text = c.text;
+        request.kind = c.kind;
+        const std::optional<SqlCondition> condition =
+            searchCondition("AND", "CLIENTI.CITTA", c.fieldClass, request, c.fieldSize);
+        ASSERT_TRUE(condition) << c.text.toStdString();
+        EXPECT_EQ(condition->text == "AND(1 = 0)", c.matchesNothing) << c.text.toStdString();
+        EXPECT_EQ(condition->parameters.isEmpty(), c.matchesNothing) << c.text.toStdString();
+    }
+}
 
 TEST(SearchConditions, DatesNumbersAndEmptyTexts) {
     SearchRequest request;

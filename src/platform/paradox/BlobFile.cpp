@@ -3,6 +3,7 @@
 #include "platform/paradox/BlockFile.h"
 #include "platform/paradox/FieldCodec.h"
 #include "platform/paradox/ParadoxError.h"
+#include "platform/paradox/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -14,8 +15,8 @@ using codec::le16;
 using codec::le32;
 
 BlobFile::BlobFile(const QString& path, const QString& table) : m_path(path), m_table(table), m_file(path) {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail("apertura non riuscita: " + m_file.errorString());
+    if (QString error; !openRegularFile(m_file, error))
+        fail(error);
     m_size = m_file.size();
     if (m_size < kMbBlockSize)
         fail(QString("file di %1 byte, più corto dell'intestazione").arg(m_size));

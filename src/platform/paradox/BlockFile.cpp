@@ -2,6 +2,7 @@
 
 #include "platform/paradox/FieldCodec.h"
 #include "platform/paradox/ParadoxError.h"
+#include "platform/paradox/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -13,8 +14,8 @@ namespace brivalo::paradox {
 
 BlockFile::BlockFile(const QString& path, const QString& table, FileKind kind)
     : m_path(path), m_table(table), m_file(path) {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail("apertura non riuscita: " + m_file.errorString());
+    if (QString error; !openRegularFile(m_file, error))
+        fail(error);
     m_size = m_file.size();
     if (m_size < kMinHeaderSize)
         fail(QString("file di %1 byte, più corto di un'intestazione").arg(m_size));

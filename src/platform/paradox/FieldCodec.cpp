@@ -30,23 +30,27 @@ int unicodeToCp1252(char16_t c) {
     return -1;
 }
 
-bool decodeBcd(const char* p, QString& digitsOut, bool& negative, int& decimals) {
-    char bytes[17];
-    std::memcpy(bytes, p, 17);
-    negative = !(quint8(bytes[0]) & 0x80);
-    if (negative)
-        for (char& b : bytes)
-            b = char(~b);
-    decimals = quint8(bytes[0]) & 0x3F;
-    if (decimals > 32)
+bool decodeBcd(const char* p, int decimals, QString& digitsOut, bool& negative) {
+    const quint8 first = quint8(p[0]);
+    negative = !(first & 0x80);
+    const bool countKept = (first & 0x3F) == decimals;
+    const bool countComplemented = (~first & 0x3F) == decimals;
+    if (!(negative ? countKept || countComplemented : countKept))
         return false;
-    digitsOut.clear();
-    for (int i = 0; i < 32; ++i) {
-        const int digit = (quint8(bytes[1 + i / 2]) >> (i % 2 ? 0 : 4)) & 0x0F;
-        if (digit > 9)
+    const quint8 flip = negative ? 0xFF : 0x00;
+    digitsOut.resize(32);
+    char16_t* out = reinterpret_cast<char16_t*>(digitsOut.data());
+    bool zero = true;
+    for (int i = 0; i < 16; ++i) {
+        const quint8 b = quint8(p[1 + i]) ^ flip;
+        const int high = b >> 4, low = b & 0x0F;
+        if (high > 9 || low > 9)
             return false;
-        digitsOut.append(QChar('0' + digit));
+        out[2 * i] = char16_t('0' + high);
+        out[2 * i + 1] = char16_t('0' + low);
+        zero = zero && b == 0;
     }
+    negative = negative && !zero; // a complemented zero is zero
     return true;
 }
 

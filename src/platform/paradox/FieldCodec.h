@@ -7,12 +7,17 @@
 
 #include <QDate>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace brivalo::paradox::codec {
 
@@ -38,19 +43,36 @@ inline void putLe32(char* p, quint32 v) {
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
+/// Whether n bytes are all zero (an empty field); eight bytes at a time.
 inline bool allZero(const char* p, int n) {
+    quint64 any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
     for (int i = 0; i < n; ++i)
-        if (p[i])
-            return false;
-    return true;
+        any |= quint8(p[i]);
+    return any == 0;
 }
 
-/// Big-endian unsigned value of n bytes (n <= 8).
+/// Big-endian unsigned value of n bytes (n <= 8). The sizes of numbers in records are
+/// read with one load and a byte swap.
 inline quint64 be(const char* p, int n) {
-    quint64 v = 0;
-    for (int i = 0; i < n; ++i)
-        v = (v << 8) | quint8(p[i]);
-    return v;
+    switch (n) {
+    case 2:
+        return qFromBigEndian<quint16>(p);
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    default: {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(p[i]);
+        return v;
+    }
+    }
 }
 inline void putBe(char* p, int n, quint64 v) {
     for (int i = n - 1; i >= 0; --i, v >>= 8)
@@ -119,10 +141,83 @@ inline void decodeCp1252(const char* p, int n, QString& out) {
         d[i] = cp1252ToUnicode(quint8(p[i]));
 }
 
+/// Decodes a zero-padded text field of `n` bytes into `out`, reusing its capacity: what a
+/// scan does for every text field of every record, so it is written for speed. Text
+/// lengths vary from record to record while field sizes do not, so the work depends only
+/// on the field's size, which the processor then predicts: the whole field is widened (as
+/// Latin-1) into the buffer of `out` in blocks of 16, 8 or 4 bytes (the last block
+/// overlapping the one before), the zero bytes of every block gathered into one mask
+/// whose lowest bit is the text's end, and the size then set to the text's length. The
+/// size is set in place through QString's data pointer (when the buffer is not shared and
+/// holds the field, after a resize otherwise; QString keeps room for the terminator past
+/// its capacity) instead of through the out-of-line QString::resize(). Text with bytes
+/// 0x80..0x9F, where the code page differs from Latin-1, goes through the table afterwards.
+/// Fields longer than 63 bytes, and processors without SSE2, take the plain way.
+inline void decodePaddedCp1252(const char* p, int n, QString& out) {
+#ifdef __SSE2__
+    constexpr int kMaskBits = 63; // one bit per byte, and one more for "no zero"
+    if (n <= kMaskBits) {
+        QString::DataPointer& buffer = out.data_ptr();
+        if (buffer.needsDetach() || buffer.size + buffer.freeSpaceAtEnd() < n)
+            out.resize(n);
+        char16_t* d = buffer.data();
+        const __m128i zero = _mm_setzero_si128();
+        __m128i any = zero; // bit 7 of any byte
+        quint64 zeros = quint64(1) << n;
+        // A block of 16, 8 or 4 bytes at `at`: widened into the buffer, its zeros marked.
+        auto block = [&](int at, __m128i bytes, int size) {
+            any = _mm_or_si128(any, bytes);
+            const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+            if (size == 4)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d + at), low);
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), low);
+            if (size == 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at + 8), _mm_unpackhi_epi8(bytes, zero));
+            const unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+            zeros |= quint64(marks & ((1u << size) - 1)) << at;
+        };
+        if (n >= 16) {
+            auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+            for (int at = 0; at < n - 16; at += 16)
+                block(at, load(at), 16);
+            block(n - 16, load(n - 16), 16);
+        } else if (n >= 8) {
+            auto load = [&](int at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at)); };
+            block(0, load(0), 8);
+            block(n - 8, load(n - 8), 8);
+        } else if (n >= 4) {
+            auto load = [&](int at) { return _mm_cvtsi32_si128(int(qFromLittleEndian<quint32>(p + at))); };
+            block(0, load(0), 4);
+            block(n - 4, load(n - 4), 4);
+        } else {
+            unsigned bytes = 0;
+            for (int i = 0; i < n; ++i) {
+                d[i] = quint8(p[i]);
+                bytes |= quint8(p[i]);
+                zeros |= quint64(p[i] == 0) << i;
+            }
+            any = _mm_cvtsi32_si128(int(bytes));
+        }
+        const int length = std::countr_zero(zeros);
+        buffer.size = length;
+        d[length] = u'\0';
+        if (_mm_movemask_epi8(any))
+            for (int i = 0; i < length; ++i)
+                d[i] = cp1252ToUnicode(quint8(p[i]));
+        return;
+    }
+#endif
+    decodeCp1252(p, textLength(p, n), out);
+}
+
 /// BCD: byte 0 holds the sign (bit 7 set for positive values) and the decimals (bits 0..5),
 /// then 32 packed digits, the last `decimals` of them after the point. A negative value
-/// has all 17 bytes complemented. Returns false when a digit is not 0..9.
-bool decodeBcd(const char* p, QString& digitsOut, bool& negative, int& decimals);
+/// has its digits complemented; its byte 0 is complemented as well when we write it
+/// (0x7D for two decimals), while other writers keep the decimal count in it (0x42).
+/// Both forms are read. Returns false when a digit is not 0..9 or byte 0 does not hold
+/// `decimals` in either form.
+bool decodeBcd(const char* p, int decimals, QString& digitsOut, bool& negative);
 /// Encodes a decimal text ("-12.345", digits with an optional point). Returns false when
 /// it does not fit 32 digits with these decimals.
 bool encodeBcd(char* p, const QString& text, int decimals);

@@ -1,5 +1,7 @@
 #include "platform/paradox/LockDetector.h"
 
+#include "platform/paradox/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -45,9 +48,16 @@ bool LockDetector::osLockHeld(const QString& path) {
     CloseHandle(h);
     return false;
 #else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer; only regular files
+    // are asked about their locks.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     bool held = false;
     struct flock query {};
     query.l_type = F_WRLCK;
@@ -88,7 +98,8 @@ LockStatus LockDetector::inspect(const TableFiles& given) {
             continue;
         candidates.append(path);
         QFile lockFile(path);
-        if (lockFile.open(QIODevice::ReadOnly) && namesTable(lockFile.read(1 << 20), name))
+        QString notRegular;
+        if (openRegularFile(lockFile, notRegular) && namesTable(lockFile.read(1 << 20), name))
             return {true, QString("%1 registra un blocco sulla tabella %2")
                               .arg(QFileInfo(path).fileName(), files.fileName())};
     }
@@ -102,6 +113,10 @@ LockStatus LockDetector::inspect(const TableFiles& given) {
         if (osLockHeld(path))
             return {true, QString("%1 è bloccato da un altro processo").arg(QFileInfo(path).fileName())};
     return {};
+}
+
+LockStatus LockDetector::inspect(const QString& folder, const QString& fileName) {
+    return inspect(TableFiles(folder, fileName));
 }
 
 } // namespace brivalo::paradox

@@ -11,6 +11,12 @@
 //  - an operating-system lock held by another process on the table's files (.DB, .PX,
 //    .MB, .Xnn/.Ynn) or on those lock files: byte-range (fcntl) and whole-file (flock)
 //    locks on POSIX systems, an open handle that denies sharing on Windows.
+// Files that are not regular files (a FIFO or a device named like a table's file) are
+// never opened for reading or waited on: they hold no lock.
+//
+// The editor refuses to write a table that is held; a reader asks the same question
+// before it reads (inspect(folder, fileName)) and warns the user, since the host may be
+// writing the rows while they are read.
 
 #include "platform/paradox/TableFiles.h"
 
@@ -26,6 +32,10 @@ struct LockStatus {
 class LockDetector {
 public:
     static LockStatus inspect(const TableFiles& files);
+    /// The same for "fileName" (e.g. "PNOTA.DB") in `folder` (host or native form), as a
+    /// reader asks it before reading. A table that is not there is not locked. Throws
+    /// ParadoxError (InvalidRequest) only for a name that is not a table's file name.
+    static LockStatus inspect(const QString& folder, const QString& fileName);
     /// Whether another process holds an operating-system lock on this file.
     static bool osLockHeld(const QString& path);
 };

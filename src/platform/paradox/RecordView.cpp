@@ -192,9 +192,9 @@ void RecordView::textOf(int field, QString& out) const {
         if (allZero(p, 17))
             return;
         bool negative = false;
-        int decimals = 0;
+        const int decimals = s.size;
         QString digits;
-        if (!decodeBcd(p, digits, negative, decimals) || decimals != s.size)
+        if (!decodeBcd(p, decimals, digits, negative))
             damaged(field, "valore BCD non valido");
         QString integral = digits.left(32 - decimals);
         while (integral.size() > 1 && integral.startsWith('0'))

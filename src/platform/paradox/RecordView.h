@@ -32,7 +32,8 @@ class RecordView {
 public:
     RecordView() = default;
     RecordView(const detail::TableData* table, const TableSchema* schema, const char* data)
-        : m_table(table), m_schema(schema), m_data(data) {}
+        : m_table(table), m_schema(schema), m_slots(schema->slotData()), m_fieldCount(schema->fieldCount()),
+          m_data(data) {}
 
     const TableSchema& schema() const { return *m_schema; }
     int fieldCount() const { return m_schema->fieldCount(); }
@@ -78,9 +79,9 @@ public:
 
 private:
     const TableSchema::Slot& slot(int field) const {
-        if (unsigned(field) >= unsigned(m_schema->fieldCount()))
+        if (unsigned(field) >= unsigned(m_fieldCount))
             badField(field);
-        return m_schema->slot(field);
+        return m_slots[field];
     }
     [[noreturn]] void badField(int field) const;
     [[noreturn]] void wrongType(int field, const char* wanted) const;
@@ -92,6 +93,8 @@ private:
 
     const detail::TableData* m_table = nullptr;
     const TableSchema* m_schema = nullptr;
+    const TableSchema::Slot* m_slots = nullptr; // the schema's, read once per record instead of per field
+    int m_fieldCount = 0;
     const char* m_data = nullptr;
 };
 
@@ -136,7 +139,7 @@ inline void RecordView::readText(int field, QString& out) const {
     if (s.type != FieldType::Alpha)
         return textOf(field, out);
     const char* p = m_data + s.offset;
-    codec::decodeCp1252(p, codec::textLength(p, s.size), out);
+    codec::decodePaddedCp1252(p, s.size, out);
 }
 
 } // namespace brivalo::paradox

@@ -7,10 +7,12 @@
 #include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/paradox/RecordBuilder.h"
+#include "platform/paradox/RegularFile.h"
 #include "platform/paradox/TableFileWriter.h"
 #include "platform/paradox/ValueEncoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -53,6 +55,11 @@ struct TableEditor::Impl {
             const QString original = files->find(".MB");
             blobTemporary = files->pathFor(".MB") + ".tmp";
             QFile::remove(blobTemporary);
+            if (!original.isEmpty()) {
+                QFile check(original); // a FIFO named like the .MB would block the copy
+                if (QString problem; !openRegularFile(check, problem))
+                    throw ParadoxError::damaged(table, QFileInfo(original).fileName() + ": " + problem);
+            }
             if (!original.isEmpty() && !QFile::copy(original, blobTemporary))
                 throw ParadoxError::writeFailed(table, "copia del file .MB non riuscita");
             blobs = std::make_unique<BlobWriter>(blobTemporary, table, original.isEmpty());

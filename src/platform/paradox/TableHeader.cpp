@@ -93,6 +93,12 @@ bool isValidBlockSize(int blockSize) {
 bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeader& h, QString& error) {
     const char* p = b.constData();
     h = TableHeader{};
+    // The fixed fields below lie within the smallest header; every later read is checked
+    // against the bytes there are.
+    if (b.size() < kMinHeaderSize) {
+        error = QString("intestazione di %1 byte, più corta del minimo").arg(b.size());
+        return false;
+    }
     h.kind = kind;
     h.recordSize = le16(p);
     h.headerSize = le16(p + 2);
@@ -138,16 +144,19 @@ bool parseHeader(const QByteArray& b, qint64 fileSize, FileKind kind, TableHeade
                         .arg(h.lastBlock)
                         .arg(h.fileBlocks));
 
+    // The field list follows the fixed part, which for the long header of data files holds
+    // the encryption word at 0x5C and the code page at 0x6A: both lie before the list.
+    int pos = fieldInfoOffset(kind, h.version);
+    if (pos + 2 * fieldCount + 4 > h.headerSize)
+        return fail(QString("elenco di %1 campi oltre la fine dell'intestazione di %2 byte")
+                        .arg(fieldCount)
+                        .arg(h.headerSize));
     const bool longHeader = usesLongHeader(kind, h.version);
     const qint32 encryption = qint32(le32(p + (longHeader ? 0x5C : 0x25)));
     if (encryption != 0 && !(longHeader && encryption == kEncryptedMarker))
         return fail("tabella protetta da password");
     if (longHeader)
         h.codePage = le16(p + 0x6A);
-
-    int pos = fieldInfoOffset(kind, h.version);
-    if (pos + 2 * fieldCount + 4 > h.headerSize)
-        return fail("elenco dei campi oltre la fine dell'intestazione");
     h.fixedPart = b.left(pos);
     int recordBytes = 0;
     for (int i = 0; i < fieldCount; ++i, pos += 2) {

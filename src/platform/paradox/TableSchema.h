@@ -31,6 +31,8 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     int offset(int index) const { return m_slots[index].offset; }
     const Slot& slot(int index) const { return m_slots[index]; }
+    /// The slots of every field in order (fieldCount() of them).
+    const Slot* slotData() const { return m_slots.constData(); }
     int recordSize() const { return m_recordSize; }
     int keyFieldCount() const { return m_keyFieldCount; }
     /// Bytes of the first `fields` key fields (the whole key when -1).

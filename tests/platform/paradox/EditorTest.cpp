@@ -1,9 +1,10 @@
 // In-place changes of an existing table: fields added, rows updated and inserted, read
 // back by our reader with every other byte unchanged; backups kept; a table held by the
-// host refused and never written.
+// host refused and never written, and reported to a reader that asks before reading.
 
 #include "ParadoxFixtures.h"
 
+#include "platform/paradox/LockDetector.h"
 #include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/paradox/TableEditor.h"
@@ -257,6 +258,10 @@ TEST(ParadoxEditor, ALockedTableIsRefusedAndNeverWritten) {
         writeCodiva(dir.path());
         const std::function<void()> release = lock.take(dir.path());
         const auto before = snapshot(dir.path());
+        // What a reader asks before it reads, to warn that the host may be writing.
+        const LockStatus reading = LockDetector::inspect(dir.path(), "codiva.db");
+        EXPECT_EQ(reading.locked, lock.locks) << lock.name << ": " << reading.reason.toStdString();
+        EXPECT_EQ(reading.reason.isEmpty(), !lock.locks) << lock.name;
         try {
             TableEditor editor = TableEditor::open(dir.path(), "CODIVA.DB");
             editor.addField(Field::alpha("ClassSp2017", 10));

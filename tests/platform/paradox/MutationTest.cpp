@@ -1,4 +1,5 @@
-// Random mutations of valid tables (deterministic seed): every open, scan, lookup and
+// Random mutations of valid tables (deterministic seed), and every file's header with its
+// size, version, counts and block size at their limits: every open, scan, lookup and
 // check either succeeds or ends in the damaged-table error. Built with AddressSanitizer
 // and UndefinedBehaviorSanitizer over an instrumented copy of the Paradox layer, so a
 // read out of bounds or an undefined operation stops the run.
@@ -19,11 +20,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt keeps some allocations until the process ends; only leaks of this code matter here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6\nleak:libfontconfig\nleak:libglib\n";
-}
-
 using namespace brivalo::paradox;
 using namespace brivalo::paradox::testing;
 
@@ -40,11 +36,45 @@ Files readFolder(const QString& folder) {
     return files;
 }
 
+// Header fields whose limits decide how much of the header is read, and values at and
+// around those limits: the header size from the smallest header (0x58) through the
+// offsets the long header reads (0x5C, 0x6A) to where its field list starts (0x78), field
+// and key counts from none to past 255, every version and the block size codes.
+struct HeaderLimit {
+    int offset;
+    int width; // bytes
+    std::vector<int> values;
+};
+
+const std::vector<HeaderLimit>& headerLimits() {
+    static const std::vector<HeaderLimit> limits = {
+        {0x02,
+         2,
+         {0x00, 0x01, 0x57, 0x58, 0x59, 0x5C, 0x5F, 0x60, 0x6A, 0x6B, 0x6C, 0x77, 0x78, 0x7C, 0x80, 0x800}},
+        {0x21, 2, {0, 1, 2, 19, 20, 254, 255, 256, 0x7FFF, 0x8000, 0xFFFF}},
+        {0x23, 2, {0, 1, 2, 19, 20, 255, 0xFFFF}},
+        {0x39, 1, {2, 3, 4, 5, 9, 10, 11, 12, 13}},
+        {0x05, 1, {0, 1, 2, 3, 4, 5, 8, 16, 32, 33}},
+        {0x00, 2, {0, 1, 6, 0x3FA, 0x3FB, 0x7FFF, 0xFFFF}},
+    };
+    return limits;
+}
+
+void putHeaderValue(QByteArray& bytes, const HeaderLimit& limit, int value) {
+    for (int i = 0; i < limit.width && limit.offset + i < bytes.size(); ++i)
+        bytes[limit.offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
 void mutate(QByteArray& bytes, std::mt19937& random) {
     auto pick = [&](qsizetype n) { return n > 0 ? qsizetype(random() % quint64(n)) : 0; };
     const int count = 1 + int(random() % 4);
     for (int i = 0; i < count && !bytes.isEmpty(); ++i) {
-        switch (random() % 7) {
+        switch (random() % 8) {
+        case 7: { // a header field at one of its limits
+            const HeaderLimit& limit = headerLimits()[random() % headerLimits().size()];
+            putHeaderValue(bytes, limit, limit.values[random() % limit.values.size()]);
+            break;
+        }
         case 0: // any byte
             bytes[pick(bytes.size())] = char(random());
             break;
@@ -109,7 +139,30 @@ template <typename Fn> bool attempt(Fn&& fn, bool lookup, int& errors, const cha
     }
 }
 
-} // namespace
+// Opens a table and uses every way of reading it; true when all of them succeeded.
+bool exercise(const QString& folder, const QString& tableName, bool journal, std::mt19937& random,
+              int& errors, int iteration) {
+    std::optional<ParadoxTable> table;
+    if (!attempt([&] { table.emplace(ParadoxTable::open(folder, tableName)); }, false, errors, "open",
+                 iteration))
+        return false;
+    const bool scanned = attempt(
+        [&] {
+            RecordCursor cursor(*table);
+            while (cursor.next())
+                for (int f = 0; f < cursor.record().fieldCount(); ++f)
+                    cursor.record().value(f);
+        },
+        false, errors, "scan", iteration);
+    const int low = int(random() % 400) - 20;
+    attempt([&] { table->primaryRange({low}, {low + int(random() % 200)}); }, true, errors, "range",
+            iteration);
+    attempt([&] { table->findByKey({low}); }, true, errors, "key", iteration);
+    if (journal)
+        attempt([&] { table->secondaryRange("DataRegistrazione", QDate(2023, 1, 5), QDate(2023, 2, 5)); },
+                true, errors, "secondary", iteration);
+    return attempt([&] { table->check(); }, false, errors, "check", iteration) && scanned;
+}
 
 // The run rewrites a file thousands of times: a memory file system keeps that from waiting
 // on the disk when there is one.
@@ -117,62 +170,57 @@ QString scratchFolder() {
     return QFileInfo("/dev/shm").isWritable() ? "/dev/shm" : QDir::tempPath();
 }
 
-TEST(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
-    QTemporaryDir journal(scratchFolder() + "/brivalo-mutation-XXXXXX"),
-        types(scratchFolder() + "/brivalo-mutation-XXXXXX");
-    ASSERT_TRUE(journal.isValid() && types.isValid());
-    writeJournal(journal.path(), 120, 31);
-    writeAllTypesTable(types.path(), "TUTTI.DB", 1024);
-    // Each table lives in its own folder; an iteration mutates one file and the next one
-    // puts it back.
-    struct Subject {
-        QString folder;
-        QString table;
-        Files files;
-        QString changed;
-    } subjects[] = {{journal.path(), "PNOTA.DB", readFolder(journal.path()), {}},
-                    {types.path(), "TUTTI.DB", readFolder(types.path()), {}}};
+// The two tables of the runs, each in its own folder, with their files as written.
+struct Subject {
+    QString folder;
+    QString table;
+    bool journal;
+    Files files;
+    QString changed; // the file an iteration mutated, put back by the next one
+};
 
+class ParadoxMutation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(journalDir.isValid() && typesDir.isValid());
+        writeJournal(journalDir.path(), 120, 31);
+        writeAllTypesTable(typesDir.path(), "TUTTI.DB", 1024);
+        subjects[0] = {journalDir.path(), "PNOTA.DB", true, readFolder(journalDir.path()), {}};
+        subjects[1] = {typesDir.path(), "TUTTI.DB", false, readFolder(typesDir.path()), {}};
+    }
+
+    // Writes `content` as the subject's file `name`, putting back the file changed before.
+    static void replace(Subject& subject, const QString& name, const QByteArray& content) {
+        if (!subject.changed.isEmpty())
+            writeAll(subject.folder + "/" + subject.changed, subject.files[subject.changed]);
+        writeAll(subject.folder + "/" + name, content);
+        subject.changed = name;
+    }
+
+    QTemporaryDir journalDir{scratchFolder() + "/brivalo-mutation-XXXXXX"};
+    QTemporaryDir typesDir{scratchFolder() + "/brivalo-mutation-XXXXXX"};
+    Subject subjects[2];
+};
+
+} // namespace
+
+TEST_F(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
     std::mt19937 random(20240229);
     int errors = 0, readable = 0;
     QElapsedTimer timer;
     timer.start();
     for (int iteration = 0; iteration < kIterations; ++iteration) {
-        const int which = int(random() % 2);
-        Subject& subject = subjects[which];
+        Subject& subject = subjects[random() % 2];
         // The .DB file most of the time, one of its companions otherwise.
         auto target = subject.files.begin();
         if (random() % 10 < 6)
             target = subject.files.find(subject.table);
         else
             std::advance(target, random() % subject.files.size());
-        if (!subject.changed.isEmpty())
-            writeAll(subject.folder + "/" + subject.changed, subject.files[subject.changed]);
         QByteArray content = target->second;
         mutate(content, random);
-        writeAll(subject.folder + "/" + target->first, content);
-        subject.changed = target->first;
-
-        std::optional<ParadoxTable> table;
-        if (!attempt([&] { table.emplace(ParadoxTable::open(subject.folder, subject.table)); }, false, errors,
-                     "open", iteration))
-            continue;
-        const bool scanned = attempt(
-            [&] {
-                RecordCursor cursor(*table);
-                while (cursor.next())
-                    for (int f = 0; f < cursor.record().fieldCount(); ++f)
-                        cursor.record().value(f);
-            },
-            false, errors, "scan", iteration);
-        const int low = int(random() % 400) - 20;
-        attempt([&] { table->primaryRange({low}, {low + int(random() % 200)}); }, true, errors, "range",
-                iteration);
-        attempt([&] { table->findByKey({low}); }, true, errors, "key", iteration);
-        if (which == 0)
-            attempt([&] { table->secondaryRange("DataRegistrazione", QDate(2023, 1, 5), QDate(2023, 2, 5)); },
-                    true, errors, "secondary", iteration);
-        if (attempt([&] { table->check(); }, false, errors, "check", iteration) && scanned)
+        replace(subject, target->first, content);
+        if (exercise(subject.folder, subject.table, subject.journal, random, errors, iteration))
             ++readable;
     }
     RecordProperty("readable", readable);
@@ -180,4 +228,43 @@ TEST(ParadoxMutation, MutatedTablesAreReadOrRefusedAsDamaged) {
     RecordProperty("milliseconds", int(timer.elapsed()));
     EXPECT_GT(errors, kIterations / 2); // the mutations do reach the checks
     EXPECT_GT(readable, 0);
+}
+
+// Every file of both tables with its header size, version and field count set to each
+// value at their limits together, and every other limited header field alone.
+TEST_F(ParadoxMutation, HeaderFieldsAtTheirLimitsAreReadOrRefusedAsDamaged) {
+    const std::vector<HeaderLimit>& limits = headerLimits();
+    const HeaderLimit& size = limits[0];
+    const HeaderLimit& fieldCount = limits[1];
+    const HeaderLimit& version = limits[3];
+    std::mt19937 random(7);
+    int errors = 0, cases = 0;
+    for (Subject& subject : subjects) {
+        const Files files = subject.files;
+        for (const auto& [name, original] : files) {
+            if (name.endsWith(".MB", Qt::CaseInsensitive))
+                continue; // a memo file has no header of this kind
+            auto run = [&](QByteArray content) {
+                replace(subject, name, content);
+                exercise(subject.folder, subject.table, subject.journal, random, errors, cases++);
+            };
+            for (int s : size.values)
+                for (int v : version.values)
+                    for (int f : fieldCount.values) {
+                        QByteArray content = original;
+                        putHeaderValue(content, size, s);
+                        putHeaderValue(content, version, v);
+                        putHeaderValue(content, fieldCount, f);
+                        run(content);
+                    }
+            for (const HeaderLimit& limit : limits)
+                for (int value : limit.values) {
+                    QByteArray content = original;
+                    putHeaderValue(content, limit, value);
+                    run(content);
+                }
+        }
+    }
+    RecordProperty("cases", cases);
+    EXPECT_GT(errors, cases / 2);
 }

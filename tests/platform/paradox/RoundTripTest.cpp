@@ -195,3 +195,59 @@ TEST(ParadoxRoundTrip, ValuesThatDoNotFitAreRefusedNotCut) {
     EXPECT_THROW(twice.finish(), ParadoxError);
     EXPECT_FALSE(QFile::exists(dir.file("K.DB")));
 }
+
+// Negative BCD values come in two forms: ours complements all 17 bytes (0x7D for two
+// decimals), other writers keep the decimal count in byte 0 (0x42) and complement the
+// digits only. Both read as the same value; the writer keeps writing ours.
+TEST(ParadoxRoundTrip, NegativeBcdValuesOfBothFormsRead) {
+    auto bcd = [](quint8 first, quint8 fill, QByteArray tail) {
+        return QByteArray(1, char(first)) + QByteArray(16 - tail.size(), char(fill)) + tail;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text; // empty: refused as damaged
+    } cases[] = {
+        {"positive", bcd(0x82, 0x00, QByteArray("\x12\x34", 2)), "12.34"},
+        {"negative, ours", bcd(0x7D, 0xFF, QByteArray("\xED\xCB", 2)), "-12.34"},
+        {"negative, decimal count kept", bcd(0x42, 0xFF, QByteArray("\xED\xCB", 2)), "-12.34"},
+        {"negative below one, decimal count kept", bcd(0x42, 0xFF, QByteArray("\xFA", 1)), "-0.05"},
+        {"negative, every digit used", bcd(0x42, 0xED, QByteArray("\xCB", 1)),
+         "-" + QString("12").repeated(15) + ".34"},
+        {"complemented zero", bcd(0x42, 0xFF, {}), "0.00"},
+        {"negative, another decimal count", bcd(0x43, 0xFF, QByteArray("\xED\xCB", 2)), {}},
+        {"negative, digit above 9", bcd(0x42, 0xFF, QByteArray("\x5D\xCB", 2)), {}},
+    };
+    TempDir dir;
+    TableWriter writer(dir.path(), "B.DB", {Field::longInt("Riga"), Field::bcd("Importo", 2)}, {});
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        writer.append({i + 1, QString("-12.34")});
+    writer.finish();
+
+    QByteArray db = readAll(dir.file("B.DB"));
+    const int headerSize = word(db, 2), recordSize = word(db, 0);
+    const int firstRecord = headerSize + 6; // one block
+    EXPECT_EQ(db.mid(firstRecord + 4, 17), cases[1].bytes) << "our writer's form";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        db.replace(firstRecord + i * recordSize + 4, 17, cases[i].bytes);
+    writeAll(dir.file("B.DB"), db);
+
+    ParadoxTable table = ParadoxTable::open(dir.path(), "B.DB");
+    RecordCursor cursor(table);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(cursor.next());
+        QString text;
+        try {
+            cursor.record().readText(1, text);
+            EXPECT_EQ(text, c.text) << c.name;
+            const QVariant value = cursor.record().value(1); // beyond Decimal's digits: the text
+            EXPECT_EQ(value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
+                                                                         : value.toString(),
+                      c.text)
+                << c.name;
+        } catch (const ParadoxError& e) {
+            EXPECT_TRUE(c.text.isEmpty()) << c.name << ": " << e.what();
+            EXPECT_EQ(e.kind(), ParadoxError::Kind::Damaged) << c.name;
+        }
+    }
+}
