@@ -129,7 +129,9 @@ private:
     AcquisitionLog& m_log;
     runs::ArchiveRunLock m_runLock;
     runs::RunContext m_context;
-    SourceLockCheck m_sourceLockCheck = paradox::LockDetector::inspect;
+    SourceLockCheck m_sourceLockCheck = [](const paradox::TableFiles& files) {
+        return paradox::LockDetector::inspect(files);
+    };
 };
 
 } // namespace brivalo::acquisition
