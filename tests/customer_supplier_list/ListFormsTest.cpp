@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -183,10 +185,18 @@ TEST_F(ListFormsTest, ExportWindowWritesTheFileIntoTheChosenFolder) {
     answers().clear();
     answers().queueConfirmation(false); // the print is asked for, then declined
     child<QPushButton>(w, "ButtonStampa")->click();
-    child<QPushButton>(w, "ButtonQuery")->click();
     EXPECT_EQ(messages(),
-              (QStringList{"Procedere con la stampa?",
-                           QString::fromUtf8(customer_supplier_list::TExpStForm::kQueryNotAvailable)}));
+              (QStringList{"Procedere con la stampa?"}));
+    // The query button opens the query tool, modally, on the list's table.
+    QString tool;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            tool = dialog->objectName() + " " + dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    child<QPushButton>(w, "ButtonQuery")->click();
+    EXPECT_TRUE(tool.startsWith("TIBLQueryForm Query - Ditta: ")) << tool.toStdString();
 }
 
 TEST_F(ListFormsTest, TheExportFolderStoredInTheSettingsIsShownWhenTheWindowOpens) {
