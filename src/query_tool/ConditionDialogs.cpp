@@ -5,6 +5,7 @@
 #include "query_tool/QueryToolTexts.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 #include "query_tool/QueryToolTexts.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ TIBAggForm::TIBAggForm(QueryDefinition& definition, const QString& company, ui::
     setWindowTitle("Aggiungi tabella - Ditta: " + company);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    QPushButton* chooseTable = button("ButtonTabellaDaAggiungere", "Tabella da aggiungere", this);
+    QPushButton* tableButton = button("ButtonTabellaDaAggiungere", "Tabella da aggiungere", this);
     m_tableName = new QLineEdit(this);
     m_tableName->setObjectName("EditNomeTabella");
     m_tableName->setReadOnly(true);
@@ -31,7 +32,7 @@ TIBAggForm::TIBAggForm(QueryDefinition& definition, const QString& company, ui::
     m_path->setObjectName("EditPercorso");
     m_path->setReadOnly(true);
     QPushButton* close = button("ButtonChiudi", "Ch&iudi", this);
-    top->addWidget(chooseTable);
+    top->addWidget(tableButton);
     top->addWidget(m_tableName);
     top->addWidget(m_path);
     top->addWidget(close);
@@ -88,7 +89,7 @@ TIBAggForm::TIBAggForm(QueryDefinition& definition, const QString& company, ui::
     layout->addWidget(m_settings);
     showJoinSettings(false);
 
-    connect(chooseTable, &QPushButton::clicked, this, [this] {
+    connect(tableButton, &QPushButton::clicked, this, [this] {
         TableListDialog list(m_definition.metadata().tables(), this);
         if (list.exec() == QDialog::Accepted)
             chooseTable(list.chosen());

@@ -210,16 +210,16 @@ QWidget* TIBLQueryForm::buildResultView() {
         if (item.hiddenInOneRecord)
             m_hiddenInOneRecord << b;
     }
-    QPushButton* font = button("ButtonFont", QString(), page);
-    font->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    font->setToolTip("Carattere");
+    QPushButton* fontButton = button("ButtonFont", QString(), page);
+    fontButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    fontButton->setToolTip("Carattere");
     QPushButton* oneRecord = button("ButtonUnRecord", QString(), page);
     oneRecord->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     oneRecord->setToolTip("Un record");
-    bar->addWidget(font);
+    bar->addWidget(fontButton);
     bar->addWidget(oneRecord);
     layout->addLayout(bar);
-    connect(font, &QPushButton::clicked, this, [this] {
+    connect(fontButton, &QPushButton::clicked, this, [this] {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, m_resultGrid->font(), this);
         if (ok) {
@@ -284,7 +284,7 @@ bool TIBLQueryForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool functionKey = key >= Qt::Key_F3 && key <= Qt::Key_F10;
-        if (functionKey && watched == m_fieldGrid && m_fieldGrid->state() != QAbstractItemView::EditingState) {
+        if (functionKey && watched == m_fieldGrid) {
             definitionKey(key);
             return true;
         }

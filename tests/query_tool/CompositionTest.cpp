@@ -217,19 +217,19 @@ const std::vector<CompositionCase>& cases() {
 
 class CompositionTest : public ::testing::TestWithParam<CompositionCase> {
 protected:
-    static void SetUpTestSuite() { archive = new testing::QueryArchive; }
+    static void SetUpTestSuite() { s_archive = new brivalo::testing::QueryArchive; }
     static void TearDownTestSuite() {
-        delete archive;
-        archive = nullptr;
+        delete s_archive;
+        s_archive = nullptr;
     }
-    static testing::QueryArchive* archive;
+    static brivalo::testing::QueryArchive* s_archive;
 };
 
-testing::QueryArchive* CompositionTest::archive = nullptr;
+brivalo::testing::QueryArchive* CompositionTest::s_archive = nullptr;
 
 TEST_P(CompositionTest, ComposesAndRuns) {
     const CompositionCase& c = GetParam();
-    auto session = archive->session(c.table);
+    auto session = s_archive->session(c.table);
     QueryDefinition definition(c.table, session->metadata());
     definition.RiempiTabIntTmp();
     c.setup(definition);
@@ -245,20 +245,22 @@ TEST_P(CompositionTest, ComposesAndRuns) {
 
     for (bool written : {false, true}) {
         firebird::Statement st(session->transaction(), written ? statement.writtenText() : statement.text());
-        if (!written)
+        if (!written) {
             for (int i = 0; i < statement.parameters.size(); ++i)
                 st.bind(i, statement.parameters[i]);
+        }
         st.execute();
         int rows = 0;
         while (st.next())
             ++rows;
-        if (c.rows >= 0)
+        if (c.rows >= 0) {
             EXPECT_EQ(rows, c.rows) << (written ? "written form" : "bound form");
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompositionTest, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CompositionRules, QualifiesWholeIdentifiersOnly) {
     EXPECT_EQ(qualifyColumns("(CITTA='CITTA DI CASTELLO' OR CITTAX IS NULL OR A.CITTA=CITTA)", {"CITTA"}, "XX"),
@@ -304,8 +306,8 @@ TEST(CompositionRules, CalcTakesTheTextUpToItsClosingParenthesis) {
 }
 
 TEST(CompositionRules, UnknownNamesAreRefused) {
-    testing::QueryArchive archive;
-    auto session = archive.session();
+    brivalo::testing::QueryArchive queryArchive;
+    auto session = queryArchive.session();
     QueryDefinition definition("PNOTA", session->metadata());
     definition.RiempiTabIntTmp();
     definition.TabIntTmp().append("NONESISTE", mostra::Shown);
