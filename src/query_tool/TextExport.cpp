@@ -23,7 +23,8 @@ TextExport::TextExport(QueryResult& result, const ViewCodes& codes, TextExportOp
     : m_result(result), m_codes(codes), m_options(std::move(options)) {}
 
 QString TextExport::field(const QString& text) const {
-    if (!text.contains(m_options.separator) && !text.contains('"') && !text.contains('\r') &&
+    // Only a field the reader would split or take for a quoted one goes between quotes.
+    if (!text.contains(m_options.separator) && !text.startsWith('"') && !text.contains('\r') &&
         !text.contains('\n'))
         return text;
     QString quoted = text;

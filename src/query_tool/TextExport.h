@@ -10,8 +10,8 @@
 // ",", line breaks made the tag when one is given); any other value is its display text
 // with line breaks made blanks, a text cut to the width. A number is never cut. In
 // fixed-width mode every field is padded to its width, otherwise trailing blanks go. A
-// field holding the separator, a double quote or a line break is written between double
-// quotes, its double quotes doubled.
+// field holding the separator or a line break, or starting with a double quote, is written
+// between double quotes, its double quotes doubled.
 
 #include "query_tool/ViewCodes.h"
 
