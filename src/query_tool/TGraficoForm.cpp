@@ -14,6 +14,9 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,18 +82,27 @@ void TGraficoWindow::save(const char* filter, bool pdf) {
         m_ui.error(QString(texts::kChartSaveFailed).arg(*path));
 }
 
+void TGraficoWindow::render(QPainter& painter, const QSize& size) {
+    // The chart is laid out at the page's size, drawn, and given back to the window.
+    QChart* c = m_view->chart();
+    const QRectF shown = c->geometry();
+    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    if (c->layout())
+        c->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    c->setGeometry(shown);
+}
+
 bool TGraficoWindow::savePng(const QString& path) {
     const QSize size(1100, 700);
-    const QSize shown = m_view->size();
-    m_view->resize(size);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        m_view->render(&painter);
+        render(painter, size);
     }
-    m_view->resize(shown);
     return image.save(path, "PNG");
 }
 
@@ -101,10 +113,7 @@ bool TGraficoWindow::savePdf(const QString& path) {
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    const QSize shown = m_view->size();
-    m_view->resize(1100, 700);
-    m_view->render(&painter);
-    m_view->resize(shown);
+    render(painter, QSize(1100, 700));
     return painter.end();
 }
 

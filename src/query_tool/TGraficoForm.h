@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPushButton;
 
 QT_BEGIN_NAMESPACE
@@ -40,6 +41,7 @@ public:
 
 private:
     void save(const char* filter, bool pdf);
+    void render(QPainter& painter, const QSize& size);
 
     ui::UserInterface& m_ui;
     QChartView* m_view;

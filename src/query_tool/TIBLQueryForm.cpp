@@ -91,7 +91,11 @@ TIBLQueryForm::TIBLQueryForm(QuerySession& session, const QueryToolRequest& requ
 }
 
 TIBLQueryForm::~TIBLQueryForm() {
-    m_resultGrid->setModel(nullptr);
+    // The grids and their models go first: they read the field table and the result, which
+    // are members that go before the window's children.
+    delete m_views;
+    delete m_fieldModel;
+    delete m_resultModel;
     m_result->close();
 }
 
