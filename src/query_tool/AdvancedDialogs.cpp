@@ -202,7 +202,8 @@ TBloccaQForm::TBloccaQForm(QueryDefinition& definition, const QString& company, 
             m_key->setReadOnly(true);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        const QString refusal = m_lock.apply(m_locked->isChecked(), m_locked->isChecked() && m_withKey->isChecked());
+        const QString refusal =
+            m_lock.apply(m_locked->isChecked(), m_locked->isChecked() && m_withKey->isChecked());
         if (!refusal.isEmpty())
             return m_ui.warning(refusal);
         accept();

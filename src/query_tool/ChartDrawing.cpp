@@ -71,7 +71,8 @@ void attachAxes(QChart* chart, QAbstractSeries* series, const QStringList& label
     series->attachAxis(values);
 }
 
-void drawBars(QChart* chart, const ChartData& data, const ChartConfiguration& c, const ChartCaptions& captions) {
+void drawBars(QChart* chart, const ChartData& data, const ChartConfiguration& c,
+              const ChartCaptions& captions) {
     QAbstractBarSeries* bars = barSeries(c.kind, c.labelsOnVerticalAxis);
     for (const QString& s : data.series) {
         auto* set = new QBarSet(s);
@@ -101,7 +102,8 @@ QLineSeries* lineOf(const ChartData& data, const QString& s, bool vertical) {
     return line;
 }
 
-void drawLines(QChart* chart, const ChartData& data, const ChartConfiguration& c, const ChartCaptions& captions) {
+void drawLines(QChart* chart, const ChartData& data, const ChartConfiguration& c,
+               const ChartCaptions& captions) {
     const bool vertical = c.labelsOnVerticalAxis;
     auto* categories = new QBarCategoryAxis;
     categories->append(data.labels);

@@ -5,9 +5,9 @@
 #include "query_tool/QueryToolTexts.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,23 +72,23 @@ TFormuleForm::TFormuleForm(const QStringList& columns, const QString& current, Q
     auto* help = new QPlainTextEdit(this);
     help->setObjectName("MemoAiuto");
     help->setReadOnly(true);
-    help->setPlainText(
-        "OPERATORI TRA NUMERI: x+y, x-y, x/y, x*y\n"
-        "OPERATORI TRA DATE: x+n, x-n\n"
-        "OPERATORI TRA STRINGHE: x+y\n"
-        "FUNZIONI: SUM, COUNT, MIN, MAX, AVG, SUMNOGROUP, SOMMAPROG, UPPER()\n"
-        "FUNZIONI PROCEDURALI: SUMNOGROUP, SOMMAPROG, INTEROKVR\n"
-        "* Le funzioni procedurali non sono implementate avvalendosi del solo motore\n"
-        "SQL. Presentano pertanto dei limiti:\n"
-        "- Non sono abbinabili ad altre funzioni in una espressione;\n"
-        "- Il campo a cui si applica la funzione procedurale deve risultare\n"
-        "selezionato;\n"
-        "- In generale si consiglia di usare una funzione procedurale da sola \n"
-        "nell'ambito di una query e usare altre funzioni nelle query successive.\n"
-        "Parametri SOMMAPROG: (CampoDaSommare,CampoOrdinamento1,..CampoOrdinamentoN)");
+    help->setPlainText("OPERATORI TRA NUMERI: x+y, x-y, x/y, x*y\n"
+                       "OPERATORI TRA DATE: x+n, x-n\n"
+                       "OPERATORI TRA STRINGHE: x+y\n"
+                       "FUNZIONI: SUM, COUNT, MIN, MAX, AVG, SUMNOGROUP, SOMMAPROG, UPPER()\n"
+                       "FUNZIONI PROCEDURALI: SUMNOGROUP, SOMMAPROG, INTEROKVR\n"
+                       "* Le funzioni procedurali non sono implementate avvalendosi del solo motore\n"
+                       "SQL. Presentano pertanto dei limiti:\n"
+                       "- Non sono abbinabili ad altre funzioni in una espressione;\n"
+                       "- Il campo a cui si applica la funzione procedurale deve risultare\n"
+                       "selezionato;\n"
+                       "- In generale si consiglia di usare una funzione procedurale da sola \n"
+                       "nell'ambito di una query e usare altre funzioni nelle query successive.\n"
+                       "Parametri SOMMAPROG: (CampoDaSommare,CampoOrdinamento1,..CampoOrdinamentoN)");
     layout->addWidget(help);
     addOkCancel(*this, *layout);
-    connect(add, &QPushButton::clicked, this, [this] { m_formula->setText(m_formula->text() + m_columns->currentText()); });
+    connect(add, &QPushButton::clicked, this,
+            [this] { m_formula->setText(m_formula->text() + m_columns->currentText()); });
 }
 
 QString TFormuleForm::formula() const {

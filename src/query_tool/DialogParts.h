@@ -12,7 +12,8 @@ class QWidget;
 namespace brivalo::query_tool {
 
 /// "OK" (ButtonOK, accepts) and "Cancel" (ButtonCancel, rejects) at the end of a layout.
-void addOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& ok = "OK", const QString& cancel = "Cancel");
+void addOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& ok = "OK",
+                 const QString& cancel = "Cancel");
 QPushButton* button(const char* name, const QString& caption, QWidget* parent);
 QLabel* label(const QString& text, QWidget* parent);
 

@@ -5,10 +5,10 @@
 #include "query_tool/QueryToolTexts.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -77,9 +77,10 @@ TIBAggForm::TIBAggForm(QueryDefinition& definition, const QString& company, ui::
     modeLayout->addWidget(m_right);
     modeLayout->addWidget(m_leftConditionsFirst);
     settings->addWidget(mode);
-    settings->addWidget(label("Nota: nel terzo caso le condizioni prima possono filtrare vari record in tabella2, "
-                              "aumentando il numero buchi finale sui campi provenienti da tabella2",
-                              m_settings));
+    settings->addWidget(
+        label("Nota: nel terzo caso le condizioni prima possono filtrare vari record in tabella2, "
+              "aumentando il numero buchi finale sui campi provenienti da tabella2",
+              m_settings));
     auto* actions = new QHBoxLayout;
     QPushButton* riportaButton = button("ButtonRiporta", "&Riporta", m_settings);
     QPushButton* cancel = button("ButtonAnnulla", "&Annulla", m_settings);

@@ -4,9 +4,9 @@
 #include "grid/TKVRGrid.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/ui/UserInterface.h"
+#include "query_tool/QuerySession.h"
 #include "query_tool/QueryToolOpening.h"
 #include "query_tool/QueryToolTexts.h"
-#include "query_tool/QuerySession.h"
 #include "query_tool/TIBLQueryForm.h"
 
 #include <QPointer>

@@ -14,10 +14,10 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
@@ -90,7 +90,8 @@ void TGraficoWindow::render(QPainter& painter, const QSize& size) {
     if (c->layout())
         c->layout()->activate();
     QCoreApplication::sendPostedEvents();
-    m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
+                            QRectF(QPointF(0, 0), QSizeF(size)));
     c->setGeometry(shown);
 }
 
@@ -293,10 +294,9 @@ void TGraficoForm::visualizza() {
     const int item = (xyz ? m_group2 : m_group1)->checkedId();
     if (item < 0)
         return m_ui.warning(texts::kChartTypeMissing);
-    const auto configuration =
-        chartConfiguration(xyz ? ChartGroup::XYZ : ChartGroup::XY, item,
-                           m_orientation->checkedId() == 1 ? ChartOrientation::Vertical
-                                                           : ChartOrientation::Horizontal);
+    const auto configuration = chartConfiguration(
+        xyz ? ChartGroup::XYZ : ChartGroup::XY, item,
+        m_orientation->checkedId() == 1 ? ChartOrientation::Vertical : ChartOrientation::Horizontal);
     if (!configuration)
         return m_ui.warning(texts::kChartTypeMissing);
     QList<int> further;
@@ -304,9 +304,9 @@ void TGraficoForm::visualizza() {
         further << m_further->item(i)->data(Qt::UserRole).toInt();
     std::vector<ChartPoint> points;
     try {
-        m_table->write(chartPoints(m_result, m_x->currentData().toInt(), m_y->currentData().toInt(), further,
-                                   m_ordering->checkedId() == 1 ? ChartOrdering::Original
-                                                                : ChartOrdering::Sorted));
+        m_table->write(
+            chartPoints(m_result, m_x->currentData().toInt(), m_y->currentData().toInt(), further,
+                        m_ordering->checkedId() == 1 ? ChartOrdering::Original : ChartOrdering::Sorted));
         points = m_table->read();
     } catch (const paradox::ParadoxError& e) {
         return m_ui.error(QString(texts::kChartTableFailed).arg(e.userMessage()));

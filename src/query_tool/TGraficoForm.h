@@ -50,8 +50,8 @@ private:
 class TGraficoForm : public QDialog {
     Q_OBJECT
 public:
-    TGraficoForm(QueryResult& result, const QString& company, const QString& binDir, const QString& archiveFolder,
-                 ui::UserInterface& ui, QWidget* parent = nullptr);
+    TGraficoForm(QueryResult& result, const QString& company, const QString& binDir,
+                 const QString& archiveFolder, ui::UserInterface& ui, QWidget* parent = nullptr);
     ~TGraficoForm() override;
 
     /// "&Visualizza": the checks, the chart table and the chart window (modal).

@@ -102,9 +102,8 @@ TIBLQueryForm::~TIBLQueryForm() {
 QAction* TIBLQueryForm::keyAction(const char* name, int key) {
     auto* action = new QAction(this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, key] {
-        resultShown() ? resultKey(key) : definitionKey(key);
-    });
+    connect(action, &QAction::triggered, this,
+            [this, key] { resultShown() ? resultKey(key) : definitionKey(key); });
     return action;
 }
 
@@ -152,10 +151,9 @@ QWidget* TIBLQueryForm::buildDefinitionView() {
             definitionKey(Qt::Key_F3);
     });
     // The keys as actions named for scripts: TastoF3 ... TastoF10.
-    const std::pair<const char*, int> keys[] = {{"TastoF3", Qt::Key_F3}, {"TastoF4", Qt::Key_F4},
-                                                {"TastoF5", Qt::Key_F5}, {"TastoF6", Qt::Key_F6},
-                                                {"TastoF7", Qt::Key_F7}, {"TastoF8", Qt::Key_F8},
-                                                {"TastoF9", Qt::Key_F9}, {"TastoF10", Qt::Key_F10}};
+    const std::pair<const char*, int> keys[] = {
+        {"TastoF3", Qt::Key_F3}, {"TastoF4", Qt::Key_F4}, {"TastoF5", Qt::Key_F5}, {"TastoF6", Qt::Key_F6},
+        {"TastoF7", Qt::Key_F7}, {"TastoF8", Qt::Key_F8}, {"TastoF9", Qt::Key_F9}, {"TastoF10", Qt::Key_F10}};
     for (const auto& [name, key] : keys)
         addAction(keyAction(name, key));
 
@@ -178,10 +176,10 @@ QWidget* TIBLQueryForm::buildDefinitionView() {
         connect(b, &QPushButton::clicked, this, item.action);
         panel->addWidget(b);
     }
-    for (const char* text : {"F3 Selez/Deselez", "F4 ins.parentesi", "F5 ins.nome campo", "F6 ins. range",
-                             "F7 ins. formule", "F8 Estr.Anni/Mesi", "F9 Editor condiz.", "F10 Ins. valore",
-                             "OPERATORI:", "like, IS NULL", "<, >, =, <>", "AND, OR, NOT", "+,-,*,/",
-                             "FORMATO DATE:", "'gg/mm/aaaa'"})
+    for (const char* text :
+         {"F3 Selez/Deselez", "F4 ins.parentesi", "F5 ins.nome campo", "F6 ins. range", "F7 ins. formule",
+          "F8 Estr.Anni/Mesi", "F9 Editor condiz.", "F10 Ins. valore", "OPERATORI:", "like, IS NULL",
+          "<, >, =, <>", "AND, OR, NOT", "+,-,*,/", "FORMATO DATE:", "'gg/mm/aaaa'"})
         panel->addWidget(hint(text, page));
     panel->addStretch();
     layout->addLayout(panel);
@@ -415,7 +413,8 @@ void TIBLQueryForm::InserisciSomma() {
     TCalcSommaForm dialog(editing::summableColumns(m_definition), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const editing::SumPlacement placement = editing::insertGroupedSum(m_definition, dialog.column(), dialog.title());
+    const editing::SumPlacement placement =
+        editing::insertGroupedSum(m_definition, dialog.column(), dialog.title());
     if (!placement.warning.isEmpty())
         m_ui.warning(placement.warning);
     fieldTableChanged();
@@ -546,9 +545,8 @@ void TIBLQueryForm::showOneRecord(bool shown) {
                 m_oneRecord->setItem(at, 1, new QTableWidgetItem(line));
             }
         }
-        m_oneRecord->setColumnWidth(
-            1, (int(std::lround(double(m_oneRecord->width() - 270) / 8.0)) + 1) *
-                   m_oneRecord->fontMetrics().averageCharWidth());
+        m_oneRecord->setColumnWidth(1, (int(std::lround(double(m_oneRecord->width() - 270) / 8.0)) + 1) *
+                                           m_oneRecord->fontMetrics().averageCharWidth());
     }
     m_resultGrid->setVisible(!shown);
     m_oneRecord->setVisible(shown);
@@ -603,7 +601,7 @@ QString TIBLQueryForm::archiveFolder() const {
     const QFileInfo info(native);
     if (info.isDir() || m_request.archivePath.endsWith('\\'))
         return m_request.archivePath;
-    return text::hostPath(info.absolutePath()) ;
+    return text::hostPath(info.absolutePath());
 }
 
 void TIBLQueryForm::Grafico() {

@@ -71,7 +71,8 @@ TQIBEspForm::TQIBEspForm(const QString& company, const QString& mainTable, Quand
     QPushButton* programButton = button("ButtonEseguibileExcel", "&Eseguibile Excel", this);
     m_program = lineEdit("EditEseguibileExcel", settings.value(QuandorSettings::kSpreadsheetProgram), this);
     QPushButton* templateButton = button("ButtonExcelPreimpostato", "Excel preimpostato", this);
-    m_template = lineEdit("EditExcelPreimpostato", settings.value(QuandorSettings::kSpreadsheetTemplate), this);
+    m_template =
+        lineEdit("EditExcelPreimpostato", settings.value(QuandorSettings::kSpreadsheetTemplate), this);
     m_separatorLabel = new QLabel("Simbolo di separazione campi", this);
     m_separator = lineEdit("EditSeparatore", ";", this);
     m_separator->setMaxLength(1);

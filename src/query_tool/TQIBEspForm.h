@@ -26,8 +26,8 @@ class QuandorSettings;
 class TQIBEspForm : public QDialog {
     Q_OBJECT
 public:
-    TQIBEspForm(const QString& company, const QString& mainTable, QuandorSettings& settings, ui::UserInterface& ui,
-                QWidget* parent = nullptr);
+    TQIBEspForm(const QString& company, const QString& mainTable, QuandorSettings& settings,
+                ui::UserInterface& ui, QWidget* parent = nullptr);
 
     /// The request after "OK" or "Apri Excel"; nothing after "Cancel".
     const std::optional<ExportRequest>& request() const { return m_request; }

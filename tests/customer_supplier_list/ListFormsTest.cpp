@@ -12,16 +12,16 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace brivalo;
@@ -185,8 +185,7 @@ TEST_F(ListFormsTest, ExportWindowWritesTheFileIntoTheChosenFolder) {
     answers().clear();
     answers().queueConfirmation(false); // the print is asked for, then declined
     child<QPushButton>(w, "ButtonStampa")->click();
-    EXPECT_EQ(messages(),
-              (QStringList{"Procedere con la stampa?"}));
+    EXPECT_EQ(messages(), (QStringList{"Procedere con la stampa?"}));
     // The query button opens the query tool, modally, on the list's table.
     QString tool;
     QTimer::singleShot(0, [&] {

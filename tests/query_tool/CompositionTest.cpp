@@ -14,8 +14,8 @@
 #include "query_tool/QueryResult.h"
 #include "query_tool/SideBySide.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace brivalo;
 using namespace brivalo::query_tool;
@@ -34,7 +34,8 @@ struct CompositionCase {
 /// Every row of the field table hidden except these (main-table columns).
 void showOnly(QueryDefinition& d, const QStringList& names) {
     for (int i = 0; i < d.TabIntTmp().size(); ++i)
-        d.TabIntTmp().at(i).Mostra = names.contains(d.TabIntTmp().at(i).Nome) ? mostra::Shown : mostra::Hidden;
+        d.TabIntTmp().at(i).Mostra =
+            names.contains(d.TabIntTmp().at(i).Nome) ? mostra::Shown : mostra::Hidden;
 }
 
 void condition(QueryDefinition& d, const QString& column, const QString& text) {
@@ -48,49 +49,65 @@ void join(QueryDefinition& d, const QString& table, QList<QPair<QString, QString
 
 const std::vector<CompositionCase>& cases() {
     static const std::vector<CompositionCase> list = {
-        {"FreshFiveColumns", "ARTICOLI", [](QueryDefinition&) {},
-         {"SELECT", "XX.CODICE,", "XX.DESCRIZIONE,", "XX.NOTE,", "XX.CONSUMO,", "XX.DATA", "FROM ", "\"ARTICOLI\" XX "},
-         {}, 3},
-        {"PlainConditionContains", "CLIENTI",
+        {"FreshFiveColumns",
+         "ARTICOLI",
+         [](QueryDefinition&) {},
+         {"SELECT", "XX.CODICE,", "XX.DESCRIZIONE,", "XX.NOTE,", "XX.CONSUMO,", "XX.DATA", "FROM ",
+          "\"ARTICOLI\" XX "},
+         {},
+         3},
+        {"PlainConditionContains",
+         "CLIENTI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE", "RAGSOC"});
              condition(d, "RAGSOC", "SRL");
          },
          {"SELECT", "XX.CODICE,", "XX.RAGSOC", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
           "((UPPER (CAST(XX.RAGSOC AS CHARACTER(256)) ) LIKE UPPER('%SRL%')))"},
-         {"%SRL%"}, 1},
-        {"PlainConditionKeepsTheSearchedText", "CLIENTI",
+         {"%SRL%"},
+         1},
+        {"PlainConditionKeepsTheSearchedText",
+         "CLIENTI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE"});
              condition(d, "CITTA", "CITTA DI CASTELLO");
          },
          {"SELECT", "XX.CODICE", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
           "((UPPER (CAST(XX.CITTA AS CHARACTER(256)) ) LIKE UPPER('%CITTA DI CASTELLO%')))"},
-         {"%CITTA DI CASTELLO%"}, 1},
-        {"SqlConditionQualifiesWholeIdentifiersOnly", "CLIENTI",
+         {"%CITTA DI CASTELLO%"},
+         1},
+        {"SqlConditionQualifiesWholeIdentifiersOnly",
+         "CLIENTI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE"});
              condition(d, "CITTA", "(CITTA='CITTA DI CASTELLO' OR CITTA IS NULL)");
          },
          {"SELECT", "XX.CODICE", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
           "((XX.CITTA='CITTA DI CASTELLO' OR XX.CITTA IS NULL))"},
-         {"CITTA DI CASTELLO"}, 1},
-        {"PlainConditionOnLongTextIsUpperCasedOnBothSides", "ARTICOLI",
+         {"CITTA DI CASTELLO"},
+         1},
+        {"PlainConditionOnLongTextIsUpperCasedOnBothSides",
+         "ARTICOLI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE"});
              condition(d, "NOTE", "acciaio");
          },
-         {"SELECT", "XX.CODICE", "FROM ", "\"ARTICOLI\" XX ", "WHERE ", "((UPPER(XX.NOTE) LIKE UPPER('%acciaio%')))"},
-         {"%acciaio%"}, 1},
-        {"DateTypedDayFirstIsSentMonthFirst", "PNOTA",
+         {"SELECT", "XX.CODICE", "FROM ", "\"ARTICOLI\" XX ", "WHERE ",
+          "((UPPER(XX.NOTE) LIKE UPPER('%acciaio%')))"},
+         {"%acciaio%"},
+         1},
+        {"DateTypedDayFirstIsSentMonthFirst",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
              condition(d, "DATAREGISTRAZIONE", "(DATAREGISTRAZIONE>='01/02/2020')");
          },
          {"SELECT", "XX.CODICEINTERNO", "FROM ", "\"PNOTA\" XX ", "WHERE ",
           "((XX.DATAREGISTRAZIONE>='02/01/2020'))"},
-         {"02/01/2020"}, 4},
-        {"TwoConditions", "PNOTA",
+         {"02/01/2020"},
+         4},
+        {"TwoConditions",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
              condition(d, "CAUSALE", "FV");
@@ -99,23 +116,31 @@ const std::vector<CompositionCase>& cases() {
          {"SELECT", "XX.CODICEINTERNO", "FROM ", "\"PNOTA\" XX ", "WHERE ",
           "((XX.DATAREGISTRAZIONE<'3/1/2020')) and",
           "((UPPER (CAST(XX.CAUSALE AS CHARACTER(256)) ) LIKE UPPER('%FV%')))"},
-         {"3/1/2020", "%FV%"}, 2},
-        {"ApostropheIsSearchedAsStored", "CLIENTI",
+         {"3/1/2020", "%FV%"},
+         2},
+        {"ApostropheIsSearchedAsStored",
+         "CLIENTI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE"});
              condition(d, "RAGSOC", "(RAGSOC LIKE 'L''ANGOLO%')");
          },
          {"SELECT", "XX.CODICE", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
           QString::fromUtf8("((XX.RAGSOC LIKE 'L´ANGOLO%'))")},
-         {QString::fromUtf8("L´ANGOLO%")}, 1},
-        {"LineBreaksBecomeBlanks", "PNOTA",
+         {QString::fromUtf8("L´ANGOLO%")},
+         1},
+        {"LineBreaksBecomeBlanks",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
-             d.TabIntTmp().at(d.TabIntTmp().indexOf("IMPORTO")).Condizione = "(IMPORTO>0\r\nAND\nIMPORTO<1000)";
+             d.TabIntTmp().at(d.TabIntTmp().indexOf("IMPORTO")).Condizione =
+                 "(IMPORTO>0\r\nAND\nIMPORTO<1000)";
          },
-         {"SELECT", "XX.CODICEINTERNO", "FROM ", "\"PNOTA\" XX ", "WHERE ", "((XX.IMPORTO>0 AND XX.IMPORTO<1000))"},
-         {}, 2},
-        {"NumericRangeWithDecimalComma", "PNOTA",
+         {"SELECT", "XX.CODICEINTERNO", "FROM ", "\"PNOTA\" XX ", "WHERE ",
+          "((XX.IMPORTO>0 AND XX.IMPORTO<1000))"},
+         {},
+         2},
+        {"NumericRangeWithDecimalComma",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
              const auto range = editing::rangeCondition("IMPORTO", TypeGroup::Numeric, "500,5", "1.300,00");
@@ -124,29 +149,38 @@ const std::vector<CompositionCase>& cases() {
          },
          {"SELECT", "XX.CODICEINTERNO", "FROM ", "\"PNOTA\" XX ", "WHERE ",
           "((XX.IMPORTO>=500.5)AND(XX.IMPORTO<=1300.00))"},
-         {}, 2},
-        {"CalculatedSumGroupsByTheShownColumns", "PNOTA",
+         {},
+         2},
+        {"CalculatedSumGroupsByTheShownColumns",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CAUSALE"});
              condition(d, "IMPORTO", "(CALC (SUM(IMPORTO)) AS TOT)");
          },
-         {"SELECT", "XX.CAUSALE,", " (SUM(XX.IMPORTO)) AS TOT", "FROM ", "\"PNOTA\" XX ", "GROUP BY", "XX.CAUSALE"},
-         {}, 3},
-        {"CalculatedSumWithoutShownColumnHasNoGrouping", "PNOTA",
+         {"SELECT", "XX.CAUSALE,", " (SUM(XX.IMPORTO)) AS TOT", "FROM ", "\"PNOTA\" XX ", "GROUP BY",
+          "XX.CAUSALE"},
+         {},
+         3},
+        {"CalculatedSumWithoutShownColumnHasNoGrouping",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {});
              condition(d, "IMPORTO", "(CALC (SUM(IMPORTO)) AS TOT)");
          },
          {"SELECT", " (SUM(XX.IMPORTO)) AS TOT", "FROM ", "\"PNOTA\" XX "},
-         {}, 1},
-        {"ColumnNamedConsumoIsNoAggregate", "ARTICOLI",
+         {},
+         1},
+        {"ColumnNamedConsumoIsNoAggregate",
+         "ARTICOLI",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICE"});
              condition(d, "DESCRIZIONE", "(CALC (CONSUMO*2) AS DOPPIO)");
          },
          {"SELECT", "XX.CODICE,", " (XX.CONSUMO*2) AS DOPPIO", "FROM ", "\"ARTICOLI\" XX "},
-         {}, 3},
-        {"YearExtractionJoinsTheGrouping", "PNOTA",
+         {},
+         3},
+        {"YearExtractionJoinsTheGrouping",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CAUSALE"});
              const auto year = editing::extractionCondition("DATAREGISTRAZIONE", DatePart::Year, "Anno");
@@ -154,10 +188,13 @@ const std::vector<CompositionCase>& cases() {
              condition(d, "DATAREGISTRAZIONE", *year.condition);
              condition(d, "IMPORTO", "(CALC (COUNT(*)) AS QUANTE)");
          },
-         {"SELECT", "(EXTRACT (YEAR FROM XX.DATAREGISTRAZIONE)) AS ANNO,", "XX.CAUSALE,", " (COUNT(*)) AS QUANTE",
-          "FROM ", "\"PNOTA\" XX ", "GROUP BY", "(EXTRACT (YEAR FROM XX.DATAREGISTRAZIONE)),", "XX.CAUSALE"},
-         {}, 3},
-        {"MonthExtraction", "PNOTA",
+         {"SELECT", "(EXTRACT (YEAR FROM XX.DATAREGISTRAZIONE)) AS ANNO,", "XX.CAUSALE,",
+          " (COUNT(*)) AS QUANTE", "FROM ", "\"PNOTA\" XX ", "GROUP BY",
+          "(EXTRACT (YEAR FROM XX.DATAREGISTRAZIONE)),", "XX.CAUSALE"},
+         {},
+         3},
+        {"MonthExtraction",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {});
              const auto month = editing::extractionCondition("DATAREGISTRAZIONE", DatePart::Month, "Mese");
@@ -165,8 +202,10 @@ const std::vector<CompositionCase>& cases() {
              condition(d, "DATAREGISTRAZIONE", *month.condition);
          },
          {"SELECT", "(EXTRACT (MONTH FROM XX.DATAREGISTRAZIONE)) AS MESE", "FROM ", "\"PNOTA\" XX "},
-         {}, 5},
-        {"TwoLeftJoinsNestFromTheLeft", "PNOTA",
+         {},
+         5},
+        {"TwoLeftJoinsNestFromTheLeft",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
              join(d, "CLIENTI", {{"CODICECLIENTE", "CODICE"}}, {"RAGSOC"});
@@ -175,8 +214,10 @@ const std::vector<CompositionCase>& cases() {
          {"SELECT", "XX.CODICEINTERNO,", "A.RAGSOC,", "B.RAGSOC", "FROM ", "(\"PNOTA\" XX ",
           "LEFT JOIN \"CLIENTI\"  A", "ON ((A.CODICE=XX.CODICECLIENTE)))", "LEFT JOIN \"FORNITO\"  B",
           "ON ((B.CODICE=XX.CODICEFORNITORE))"},
-         {}, 5},
-        {"JoinedColumnConditionAndRightJoin", "PNOTA",
+         {},
+         5},
+        {"JoinedColumnConditionAndRightJoin",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
              join(d, "CLIENTI", {{"CODICECLIENTE", "CODICE"}}, {"RAGSOC", "CITTA"}, JoinMode::Right);
@@ -184,19 +225,26 @@ const std::vector<CompositionCase>& cases() {
          },
          {"SELECT", "XX.CODICEINTERNO,", "A.RAGSOC,", "A.CITTA", "FROM ", "\"PNOTA\" XX ",
           "RIGHT JOIN \"CLIENTI\"  A", "ON ((A.CODICE=XX.CODICECLIENTE))", "WHERE ", "((A.CITTA='ROMA'))"},
-         {"ROMA"}, 1},
-        {"ConditionsFirstGoIntoTheJoinConverted", "PNOTA",
+         {"ROMA"},
+         1},
+        {"ConditionsFirstGoIntoTheJoinConverted",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CODICEINTERNO"});
-             join(d, "CLIENTI", {{"CODICECLIENTE", "CODICE"}}, {"RAGSOC", "PI"}, JoinMode::LeftConditionsFirst);
+             join(d, "CLIENTI", {{"CODICECLIENTE", "CODICE"}}, {"RAGSOC", "PI"},
+                  JoinMode::LeftConditionsFirst);
              condition(d, "A.RAGSOC", "srl");
              condition(d, "A.PI", "(PI<>'09876543210')");
          },
-         {"SELECT", "XX.CODICEINTERNO,", "A.RAGSOC,", "A.PI", "FROM ", "\"PNOTA\" XX ", "LEFT JOIN \"CLIENTI\"  A",
-          "ON ((A.CODICE=XX.CODICECLIENTE) AND ((UPPER (CAST(A.RAGSOC AS CHARACTER(256)) ) LIKE UPPER('%srl%'))) "
+         {"SELECT", "XX.CODICEINTERNO,", "A.RAGSOC,", "A.PI", "FROM ", "\"PNOTA\" XX ",
+          "LEFT JOIN \"CLIENTI\"  A",
+          "ON ((A.CODICE=XX.CODICECLIENTE) AND ((UPPER (CAST(A.RAGSOC AS CHARACTER(256)) ) LIKE "
+          "UPPER('%srl%'))) "
           "AND ((A.PI<>'09876543210')))"},
-         {"%srl%", "09876543210"}, 5},
-        {"LockedSideBySideBlocksJoinWithUnionAll", "PNOTA",
+         {"%srl%", "09876543210"},
+         5},
+        {"LockedSideBySideBlocksJoinWithUnionAll",
+         "PNOTA",
          [](QueryDefinition& d) {
              showOnly(d, {"CAUSALE"});
              QueryLock lock(d);
@@ -210,7 +258,8 @@ const std::vector<CompositionCase>& cases() {
          },
          {"SELECT", "XX.CAUSALE", "FROM ", "\"PNOTA\" XX ", "UNION ALL", "SELECT", "XX.CAUSALE", "FROM ",
           "\"PNOTA\" XX ", "WHERE ", "((UPPER (CAST(XX.CAUSALE AS CHARACTER(256)) ) LIKE UPPER('%FV%')))"},
-         {"%FV%"}, 8},
+         {"%FV%"},
+         8},
     };
     return list;
 }
@@ -263,9 +312,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompositionTest, ::testing::ValuesIn(cases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CompositionRules, QualifiesWholeIdentifiersOnly) {
-    EXPECT_EQ(qualifyColumns("(CITTA='CITTA DI CASTELLO' OR CITTAX IS NULL OR A.CITTA=CITTA)", {"CITTA"}, "XX"),
-              "(XX.CITTA='CITTA DI CASTELLO' OR CITTAX IS NULL OR A.CITTA=XX.CITTA)");
-    EXPECT_EQ(qualifyColumns("SUM(IMPORTO) AS IMPORTO", {"IMPORTO", "SUM"}, "XX"), "SUM(XX.IMPORTO) AS IMPORTO");
+    EXPECT_EQ(
+        qualifyColumns("(CITTA='CITTA DI CASTELLO' OR CITTAX IS NULL OR A.CITTA=CITTA)", {"CITTA"}, "XX"),
+        "(XX.CITTA='CITTA DI CASTELLO' OR CITTAX IS NULL OR A.CITTA=XX.CITTA)");
+    EXPECT_EQ(qualifyColumns("SUM(IMPORTO) AS IMPORTO", {"IMPORTO", "SUM"}, "XX"),
+              "SUM(XX.IMPORTO) AS IMPORTO");
 }
 
 TEST(CompositionRules, DatesFollowTheFourLayouts) {

@@ -39,10 +39,11 @@ QueryArchive::QueryArchive() {
     options.indexes = false;
     options.primaryKeys = true;
     execute(archive::CompanyArchiveBuilder(options).statements());
-    execute({"CREATE TABLE ARTICOLI (CODICE VARCHAR(10), DESCRIZIONE VARCHAR(40), NOTE BLOB SUB_TYPE TEXT, "
-             "CONSUMO DECIMAL(15,2), DATA DATE)",
-             "CREATE GENERATOR GEN_PROVA",
-             "CREATE PROCEDURE SVUOTA RETURNS (X INTEGER) AS BEGIN DELETE FROM ARTICOLI; X = 1; SUSPEND; END"});
+    execute(
+        {"CREATE TABLE ARTICOLI (CODICE VARCHAR(10), DESCRIZIONE VARCHAR(40), NOTE BLOB SUB_TYPE TEXT, "
+         "CONSUMO DECIMAL(15,2), DATA DATE)",
+         "CREATE GENERATOR GEN_PROVA",
+         "CREATE PROCEDURE SVUOTA RETURNS (X INTEGER) AS BEGIN DELETE FROM ARTICOLI; X = 1; SUSPEND; END"});
 
     firebird::Attachment db;
     db.connect(m_fixture.nativeArchivePath(), {});
@@ -52,9 +53,9 @@ QueryArchive::QueryArchive() {
             {"C003", QString::fromUtf8("L´ANGOLO DEL CAFFÈ SNC"), "PERUGIA", "11111111111"}});
     insert(db, "FORNITO", {"CODICE", "RAGSOC", "CITTA"},
            {{"F001", "VERDI SRL", "MILANO"}, {"F002", "NERI SAS", "TORINO"}});
-    const QStringList journal = {"CODICEINTERNO", "DATAREGISTRAZIONE", "NREGISTRAZIONE", "CAUSALE",
-                                 "DESCRIZIONESUPPLEMENTARE", "CODICECLIENTE", "CODICEFORNITORE", "IMPORTO",
-                                 "IMPONIBILE"};
+    const QStringList journal = {
+        "CODICEINTERNO", "DATAREGISTRAZIONE", "NREGISTRAZIONE", "CAUSALE",   "DESCRIZIONESUPPLEMENTARE",
+        "CODICECLIENTE", "CODICEFORNITORE",   "IMPORTO",        "IMPONIBILE"};
     insert(db, "PNOTA", journal,
            {{"R1", QDate(2020, 1, 15), "1", "FV", "VENDITA MERCI", "C001", QVariant(), amount(122000),
              amount(100000)},

@@ -176,7 +176,7 @@ double inkOf(const QImage& image) {
 TEST(ChartDrawing, EveryTemplateDrawsAndSavesAPngWithContent) {
     brivalo::testing::TempDir dir;
     ui::ScriptedUserInterface ui;
-    const std::vector<ChartPoint> points = {{"NORD", "VENDITE", 120}, {"SUD", "VENDITE", 80},
+    const std::vector<ChartPoint> points = {{"NORD", "VENDITE", 120},  {"SUD", "VENDITE", 80},
                                             {"CENTRO", "VENDITE", 60}, {"NORD", "ACQUISTI", 40},
                                             {"SUD", "ACQUISTI", 90},   {"CENTRO", "ACQUISTI", 30}};
     for (ChartGroup group : {ChartGroup::XY, ChartGroup::XYZ})
@@ -188,7 +188,8 @@ TEST(ChartDrawing, EveryTemplateDrawsAndSavesAPngWithContent) {
                 std::vector<ChartPoint> shown = points;
                 if (group == ChartGroup::XY)
                     shown.resize(3);
-                TGraficoWindow window(drawChart(*configuration, shown, chartCaptions("", "Zona", "Euro", "")), ui);
+                TGraficoWindow window(drawChart(*configuration, shown, chartCaptions("", "Zona", "Euro", "")),
+                                      ui);
                 EXPECT_EQ(window.chart()->title(), "Senza titolo ");
                 EXPECT_FALSE(window.chart()->series().isEmpty()) << name.toStdString();
                 ASSERT_TRUE(window.savePng(dir.file(name + ".png"))) << name.toStdString();

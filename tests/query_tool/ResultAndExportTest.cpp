@@ -104,7 +104,8 @@ TEST_F(ResultAndExportTest, ConditionsThatTryToWriteChangeNothing) {
 TEST_F(ResultAndExportTest, AnInvalidConditionIsToldInItalian) {
     run({"CODICEINTERNO"}, "IMPORTO", "(IMPORTO >> 3)");
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->startsWith("Si prega di verificare la sintassi delle condizioni o dei collegamenti\r\r"));
+    EXPECT_TRUE(
+        failure->startsWith("Si prega di verificare la sintassi delle condizioni o dei collegamenti\r\r"));
     EXPECT_TRUE(failure->contains("Parola non riconosciuta")) << failure->toStdString();
     EXPECT_FALSE(result->isOpen());
 }
@@ -149,7 +150,8 @@ TEST_F(ResultAndExportTest, TextExportsMatchTheirReferences) {
 TEST_F(ResultAndExportTest, TableExportWritesItsTableAndRefusesUnsafeNames) {
     run({"CODICEINTERNO", "DATAREGISTRAZIONE", "IMPORTO"}, "CAUSALE", "FV");
     ASSERT_FALSE(failure);
-    for (const char* bad : {"X; DROP TABLE PNOTA", "1ABC", "A\"B", "NOME_MOLTO_LUNGO_OLTRE_I_TRENTUNO_CARATTERI"})
+    for (const char* bad :
+         {"X; DROP TABLE PNOTA", "1ABC", "A\"B", "NOME_MOLTO_LUNGO_OLTRE_I_TRENTUNO_CARATTERI"})
         EXPECT_FALSE(TableExport::isValidTableName(bad)) << bad;
 
     TableExport(session->attachment(), *result, ui).run("tmpvendite");
@@ -160,7 +162,8 @@ TEST_F(ResultAndExportTest, TableExportWritesItsTableAndRefusesUnsafeNames) {
         "(SELECT * FROM TMPVENDITE ORDER BY CODICEINTERNO)");
     const QString columns = brivalo::testing::HostFixture::queryText(
         s_archive->fixture().nativeArchivePath(),
-        "SELECT LIST(TRIM(R.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || ' ' || COALESCE(F.RDB$FIELD_SCALE, 0), "
+        "SELECT LIST(TRIM(R.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || ' ' || COALESCE(F.RDB$FIELD_SCALE, "
+        "0), "
         "ASCII_CHAR(10)) FROM (SELECT * FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TMPVENDITE' "
         "ORDER BY RDB$FIELD_POSITION) R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE");
     EXPECT_TRUE(golden::matchesGolden((columns + "\n" + rows + "\n").toUtf8(), "query_tool/TMPVENDITE.txt"));
@@ -214,7 +217,8 @@ for row in sheet.find('m:sheetData', ns).findall('m:row', ns):
     python.start("python3", {"-c", script, dir.file("PNOTA.xlsx")});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QStringList rows = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList rows =
+        QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0], "s:DESCRIZIONESUPPLEMENTARE|s:IMPORTO|s:CODICEINTERNO");
     EXPECT_EQ(rows[1], "s:VENDITA MERCI|n:1220|s:R1");
