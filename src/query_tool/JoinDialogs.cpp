@@ -4,6 +4,7 @@
 #include "query_tool/DialogParts.h"
 #include "query_tool/QueryToolTexts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -97,6 +98,10 @@ TIBAggForm::TIBAggForm(QueryDefinition& definition, const QString& company, ui::
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(addLink, &QPushButton::clicked, this, &TIBAggForm::toggleLink);
+    auto* markKey = new QAction(this); // F3 as an action named for scripts
+    markKey->setObjectName("TastoF3");
+    addAction(markKey);
+    connect(markKey, &QAction::triggered, this, [this] { toggleColumn(m_columns->currentRow()); });
     connect(m_columns, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { toggleColumn(m_columns->row(item)); });
     connect(all, &QPushButton::clicked, this, [this] { markAll(true); });
