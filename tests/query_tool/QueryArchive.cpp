@@ -4,6 +4,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/text/Decimal.h"
+#include "support/DatabaseRows.h"
 
 #include <QDate>
 
@@ -12,18 +13,7 @@ namespace {
 
 void insert(firebird::Attachment& db, const QString& table, const QStringList& columns,
             const QList<QVariantList>& rows) {
-    QStringList markers;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        markers << "?";
-    firebird::Transaction tr(db);
-    firebird::Statement st(tr, "INSERT INTO " + table + " (" + columns.join(',') + ") VALUES (" +
-                                   markers.join(',') + ")");
-    for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i)
-            st.bind(i, row[i]);
-        st.execute();
-    }
-    tr.commit();
+    insertRows(db, table, columns, rows);
 }
 
 QVariant amount(qint64 cents) {
