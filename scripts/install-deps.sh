@@ -5,9 +5,10 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config make
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libcurl4-openssl-dev libssl-dev
+  libxlsxwriter-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
   poppler-utils

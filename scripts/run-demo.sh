@@ -31,6 +31,8 @@ list_files() { # list_files EXTENSION TITLE
 list_files pdf "Stampe in PDF:"
 list_files ecf "File telematici:"
 list_files CSV "File della comunicazione dati fatture 2017:"
+list_files xlsx "Esportazioni delle query:"
+list_files png "Grafici:"
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"

@@ -3,6 +3,7 @@
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
 #include "platform/firebird/Transaction.h"
+#include "query_tool/QueryToolWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ ArchiveBrowseForm::ArchiveBrowseForm(const BrowseSpec& spec, environment::TTabXF
     engine.setTabellaPiccola(true);
     engine.setBinDir(environment.GetV("BinDir"));
     engine.setNomeDitta(environment.GetDitta());
+    query_tool::connectQueryTool(*m_grid, environment);
     m_grid->setSorgenteDati(m_query);
     openQuery();
 }

@@ -11,6 +11,7 @@
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/text/HostFormat.h"
+#include "query_tool/QueryToolWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ TCodIVaForm::TCodIVaForm(environment::TTabXForm& environment, QWidget* parent)
     engine.setTabellaPiccola(true);
     engine.setBinDir(environment.GetV("BinDir"));
     engine.setNomeDitta(environment.GetDitta());
+    query_tool::connectQueryTool(*m_grid, environment); // "Query" opens the tool on CODIVA
     m_grid->setSorgenteDati(m_query);
     const QStringList sql = {"SELECT * FROM CODIVA"};
     m_query->setSql(sql);

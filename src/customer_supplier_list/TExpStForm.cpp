@@ -8,6 +8,7 @@
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/text/HostPath.h"
+#include "query_tool/QueryToolWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ void TExpStForm::ButtonStampaClick() {
 }
 
 void TExpStForm::ButtonQueryClick() {
-    m_environment.ui().information(kQueryNotAvailable);
+    query_tool::openQueryTool(this, m_environment, "ELCLIFOR");
 }
 
 void TExpStForm::ButtonChiudiClick() {

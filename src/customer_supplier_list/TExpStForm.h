@@ -28,8 +28,6 @@ class TExpStForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDesignCaption = "Esportazione file e stampa elenchi - Ditta:";
-    static constexpr const char* kQueryNotAvailable =
-        "L'interrogazione dell'archivio non è ancora disponibile in questa versione.";
 
     explicit TExpStForm(environment::TTabXForm& environment, QWidget* parent = nullptr);
     ~TExpStForm() override;

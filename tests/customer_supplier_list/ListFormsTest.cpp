@@ -12,6 +12,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace brivalo;
@@ -183,10 +185,17 @@ TEST_F(ListFormsTest, ExportWindowWritesTheFileIntoTheChosenFolder) {
     answers().clear();
     answers().queueConfirmation(false); // the print is asked for, then declined
     child<QPushButton>(w, "ButtonStampa")->click();
+    EXPECT_EQ(messages(), (QStringList{"Procedere con la stampa?"}));
+    // The query button opens the query tool, modally, on the list's table.
+    QString tool;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            tool = dialog->objectName() + " " + dialog->windowTitle();
+            dialog->reject();
+        }
+    });
     child<QPushButton>(w, "ButtonQuery")->click();
-    EXPECT_EQ(messages(),
-              (QStringList{"Procedere con la stampa?",
-                           QString::fromUtf8(customer_supplier_list::TExpStForm::kQueryNotAvailable)}));
+    EXPECT_TRUE(tool.startsWith("TIBLQueryForm Query - Ditta: ")) << tool.toStdString();
 }
 
 TEST_F(ListFormsTest, TheExportFolderStoredInTheSettingsIsShownWhenTheWindowOpens) {

@@ -1,5 +1,7 @@
 #include "GridArchive.h"
 
+#include "support/DatabaseRows.h"
+
 #include "archive/CompanyArchiveBuilder.h"
 #include "platform/firebird/Statement.h"
 #include "platform/text/HostFormat.h"
@@ -27,18 +29,7 @@ void GridArchive::createArchiveTable(const QString& name, bool primaryKey) {
 }
 
 void GridArchive::insert(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
-    QStringList markers;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        markers << "?";
-    firebird::Transaction tr(m_db);
-    firebird::Statement st(tr, "INSERT INTO " + table + " (" + columns.join(',') + ") VALUES (" +
-                                   markers.join(',') + ")");
-    for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i)
-            st.bind(i, row[i]);
-        st.execute();
-    }
-    tr.commit();
+    insertRows(m_db, table, columns, rows);
 }
 
 void GridArchive::execute(const QStringList& statements) {

@@ -28,4 +28,20 @@ void executeCommitted(firebird::Attachment& database, const QString& sql) {
     tr.commit();
 }
 
+void insertRows(firebird::Attachment& database, const QString& table, const QStringList& columns,
+                const QList<QVariantList>& rows) {
+    QStringList markers;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        markers << "?";
+    firebird::Transaction tr(database);
+    firebird::Statement st(tr, "INSERT INTO " + table + " (" + columns.join(',') + ") VALUES (" +
+                                   markers.join(',') + ")");
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            st.bind(i, row[i]);
+        st.execute();
+    }
+    tr.commit();
+}
+
 } // namespace brivalo::testing

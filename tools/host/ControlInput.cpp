@@ -1,6 +1,7 @@
 #include "ControlInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,23 @@ std::optional<QString> setComboBox(QComboBox& combo, const QString& value, QStri
     emit combo.textActivated(combo.itemText(index));
     *shown = combo.currentText();
     return std::nullopt;
+}
+
+// A list or grid takes the text of one of its cells: the first row holding it becomes current.
+std::optional<QString> setItemView(QAbstractItemView& view, const QString& value, QString* shown) {
+    QAbstractItemModel* model = view.model();
+    if (!model)
+        return QString("%1 has no rows").arg(view.objectName());
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString().trimmed() != value)
+                continue;
+            view.setCurrentIndex(index);
+            *shown = value;
+            return std::nullopt;
+        }
+    return QString("%1 has no row holding \"%2\"").arg(view.objectName(), value);
 }
 
 std::optional<QString> setCheckable(QAbstractButton& button, const QString& value, QString* shown) {
@@ -245,6 +263,8 @@ std::optional<QString> ControlInput::set(QWidget& control, const QString& value,
         return setDoubleSpinBox(*spin, value, shown);
     if (auto* tabs = qobject_cast<QTabWidget*>(&control))
         return setTabWidget(*tabs, value, shown);
+    if (auto* view = qobject_cast<QAbstractItemView*>(&control))
+        return setItemView(*view, value, shown);
     return QString("%1 is a %2, which takes no value").arg(control.objectName(), className(control));
 }
 
