@@ -2,6 +2,7 @@
 
 #include "acquisition/AcquisitionParameters.h"
 #include "acquisition/TAcquisizForm.h"
+#include "acquisition/TAnnElabForm.h"
 
 namespace brivalo::acquisition {
 
@@ -28,7 +29,8 @@ const WindowDescription& annullamentoDatiWindow() {
                                      .windowCode = 7,
                                      .hostParameters = {environment::archivioParameter()},
                                      .companySettings =
-                                         environment::textSettings("TBX", {"AnnoSpesometroDefault"})};
+                                         environment::textSettings("TBX", {"AnnoSpesometroDefault"}),
+                                     .factory = &forms::makeForm<TAnnElabForm>};
     return d;
 }
 
