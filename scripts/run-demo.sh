@@ -30,6 +30,7 @@ list_files() { # list_files EXTENSION TITLE
 }
 list_files pdf "Stampe in PDF:"
 list_files ecf "File telematici:"
+list_files nsp "Comunicazioni polivalenti:"
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"
