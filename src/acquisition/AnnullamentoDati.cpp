@@ -182,7 +182,9 @@ bool AnnullamentoDati::AnnullaSpeInfo(SpeInfoScope scope, const QString& value) 
         m_ui.warning("Specificare un numero gruppo valido");
         return false;
     }
-    const auto [condition, values] = speInfoCondition(scope, given);
+    const std::pair<QString, QVariantList> where = speInfoCondition(scope, given);
+    const QString& condition = where.first;
+    const QVariantList& values = where.second;
     const std::optional<qint64> rows =
         count([&] { return countOf(m_transaction, "SELECT COUNT(*) FROM SPEINFO" + condition, values); });
     if (!rows)

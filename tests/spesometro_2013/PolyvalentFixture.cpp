@@ -19,8 +19,6 @@ QVariant orNull(const QString& value) {
 PolyvalentFixture::PolyvalentFixture() {
     const QStringList values = {"QuadroFA",
                                 "1",
-                                "QuadroBL",
-                                "1",
                                 "SOGGDITTACODICEATTIVITA",
                                 "412000",
                                 "SOGGDITTATELEFONO",

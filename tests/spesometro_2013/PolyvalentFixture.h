@@ -1,6 +1,6 @@
 #pragma once
 // A company for the polyvalent file's tests: the spesometro fixture's archive with the
-// settings of the communication (quadri FA and BL, the declarant, the intermediary), and
+// settings of the communication (quadro FA, the declarant, the intermediary), and
 // helpers that write the consolidated rows of a year, the SPEINFO rows of counterparts and
 // read back the file as records and elements.
 

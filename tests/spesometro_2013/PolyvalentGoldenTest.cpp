@@ -20,6 +20,8 @@ TEST(PolyvalentGolden, FileOfASmallCompany) {
                                   "051654321",
                                   "QuadroSA",
                                   "1",
+                                  "QuadroBL",
+                                  "1",
                                   "QuadroTU",
                                   "1",
                                   "TipoComunicazione",

@@ -54,6 +54,7 @@ TEST(Polyvalent, DetailRecordsCarryThreeResidentsOrOneForeignCounterpartWithRunn
     };
     for (const Case& c : cases) {
         PolyvalentFixture f;
+        f.setting("QuadroBL", "1");
         // A consolidated year whose counterparts may all fall below the selection.
         f.consolidatedResident("99999999999", {});
         f.consolidatedForeign("ZZ0");
@@ -233,6 +234,8 @@ TEST(Polyvalent, ResidentsBelowOneEuroOrOfAnotherYearAreNotDeclared) {
 
 TEST(Polyvalent, ForeignCounterpartsAreDeclaredOnceWithTheFirstCustomersNameAndSignedSums) {
     PolyvalentFixture f;
+    f.setting("QuadroFA", "0");
+    f.setting("QuadroBL", "1");
     f.customer({"C1", {}, {}, "SAN MARINO", "SM", "SM123"});
     f.customer({"C2", {}, {}, "SAN MARINO", "SM", "SM123"});
     f.supplier({"F1", {}, {}, "SAN MARINO", "SM", "SM123"});
@@ -278,7 +281,7 @@ TEST(Polyvalent, ChecksStopTheExportBeforeAnyFile) {
          {},
          "L'anno impostato non è ancora stato consolidato nella tabella dei residenti (quadro FA)"},
         {"2024",
-         {"QuadroFA", "0"},
+         {"QuadroFA", "0", "QuadroBL", "1"},
          "L'anno impostato non è ancora stato consolidato nella tabella dei non residenti (quadro BL)",
          false},
         {"2024",
