@@ -20,7 +20,7 @@ protected:
         for (const char* row : {"1, '2011-03-04', 'C1'", "2, '2012-10-11', 'C2'", "3, '2012-11-12', 'C1'"})
             sql << QString("INSERT INTO PNOTA (CODICEINTERNO, DATAREGISTRAZIONE, CODICECLIENTE) VALUES (%1)")
                        .arg(row);
-        for (const char* row : {"1, 'C1'", "2, 'C2'", "3, 'C1'"})
+        for (const char* row : {"1, '1', 'C1'", "2, '2', 'C2'", "3, '3', 'C1'"})
             sql << QString("INSERT INTO SPEINFO (ID, CODICEREGISTRAZIONE, CODICECLIENTE) VALUES (%1)")
                        .arg(row);
         HostFixture::execute(fixture.nativeArchivePath(), sql);
