@@ -30,12 +30,17 @@ const DateSetting kDateSettings[] = {
     {"INTERMEDIARIODATAIMPEGNO", "La data dell'impegno dell'intermediario", true},
 };
 
+/// The settings of the header and of the printout's first page.
+QStringList declarantSettingKeys() {
+    return ecf::declarantKeys() + QStringList{"INTERMEDIARIOIMPEGNOPRES"};
+}
+
 } // namespace
 
 ExportParameters ExportParameters::fromEnvironment(const environment::TTabXForm& environment) {
     ExportParameters p;
     p.archivio = environment.GetV("Archivio");
-    for (const QString& key : ecf::declarantKeys())
+    for (const QString& key : declarantSettingKeys())
         p.declarant.insert(key, environment.GetV(key));
     return p;
 }
@@ -45,7 +50,7 @@ ExportParameters ExportParameters::fromCompanySettings(firebird::Transaction& ar
     CompanySettingsReader settings(archive);
     ExportParameters p;
     p.archivio = archivio;
-    for (const QString& key : ecf::declarantKeys())
+    for (const QString& key : declarantSettingKeys())
         p.declarant.insert(key, settings.text(key));
     return p;
 }
@@ -61,35 +66,9 @@ void EsportazioneElenchi::technical(const QString& context, const QString& cause
 }
 
 bool EsportazioneElenchi::ControlliPreliminari(const QString& anno, const QString& percorso) {
-    if (anno.isEmpty()) {
-        m_ui.information("Si prega di impostare un anno");
+    if (!checkConsolidatedYear(m_transaction, m_parameters.archivio, anno, m_ui, m_technicalLog,
+                               "controlli dell'esportazione elenchi"))
         return false;
-    }
-    if (m_parameters.archivio.isEmpty() || !QFileInfo(text::nativePath(m_parameters.archivio)).isFile()) {
-        m_ui.warning("Posizione archivio impostata non valida");
-        return false;
-    }
-    if (!listYear(anno)) {
-        m_ui.information("Si prega di impostare un anno valido");
-        return false;
-    }
-    try {
-        if (!isConsolidated(m_transaction, anno)) {
-            m_ui.information("L'anno impostato non è ancora stato consolidato");
-            return false;
-        }
-        const int totals = EcfContent::totalsRows(m_transaction, anno);
-        if (totals != 1) {
-            m_ui.warning(QString(totals == 0 ? "I totali dell'anno non sono presenti nell'archivio"
-                                             : "L'anno ha più di una riga di totali nell'archivio") +
-                         ": annullare il consolidamento dell'anno e ripeterlo");
-            return false;
-        }
-    } catch (const firebird::Error& e) {
-        technical("controlli dell'esportazione elenchi", e.technical());
-        m_ui.error(e.userMessage());
-        return false;
-    }
     if (percorso.isEmpty() || !QFileInfo(text::nativePath(percorso)).isDir()) {
         m_ui.warning("Il percorso impostato per il file non è valido");
         return false;

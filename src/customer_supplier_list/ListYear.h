@@ -15,6 +15,12 @@
 namespace brivalo::firebird {
 class Transaction;
 }
+namespace brivalo::environment {
+class TechnicalLog;
+}
+namespace brivalo::ui {
+class UserInterface;
+}
 
 namespace brivalo::customer_supplier_list {
 
@@ -23,5 +29,13 @@ std::optional<int> listYear(const QString& text);
 
 /// Whether the year has rows in ELCLIFOR or ELCFTOT; throws firebird::Error.
 bool isConsolidated(firebird::Transaction& transaction, const QString& year);
+
+/// The checks before a consolidated year is read (its file, its printout), in order, the
+/// first that fails telling the user: a year is set, the archive exists, the year is valid,
+/// the year is consolidated and has its one totals row. A database failure is told and
+/// logged under `context`.
+bool checkConsolidatedYear(firebird::Transaction& transaction, const QString& archivio, const QString& year,
+                           ui::UserInterface& ui, const environment::TechnicalLog* technicalLog,
+                           const QString& context);
 
 } // namespace brivalo::customer_supplier_list

@@ -1,5 +1,6 @@
 #include "customer_supplier_list/TExpStForm.h"
 
+#include "customer_supplier_list/StampaElenchi.h"
 #include "customer_supplier_list/YearGrid.h"
 #include "environment/TTabXForm.h"
 #include "forms_common/ExportFolder.h"
@@ -129,7 +130,12 @@ void TExpStForm::ButtonEsportaClick() {
 }
 
 void TExpStForm::ButtonStampaClick() {
-    m_environment.ui().information(kPrintNotAvailable);
+    const std::shared_ptr<print::PrintLibrary> library = m_environment.printLibrary();
+    StampaElenchi print(
+        *m_transaction, ExportParameters::fromEnvironment(m_environment),
+        m_environment.GetV("ReportElCliFor"), m_environment.ui(), *library, &m_environment.technicalLog(),
+        [this](const QString& name, const QString& value) { m_environment.setPrintValue(name, value); });
+    print.Stampa(m_editAnno->text());
 }
 
 void TExpStForm::ButtonQueryClick() {

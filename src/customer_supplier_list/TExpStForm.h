@@ -2,9 +2,9 @@
 // The export window of the customer and supplier list ("Esportazione file e stampa elenchi
 // - Ditta:"): the folder of the telematic file (chosen and kept as the company setting
 // PercorsoFileECF), the year asked with the input dialog and its consolidated list in a
-// grid, and "&Esporta File", which writes "<fiscal code>_ECF00.ecf" into the folder
-// (EsportazioneElenchi). The printout and the query tool are not available in this version:
-// their buttons say so. The window keeps its own archive transaction (concurrency, no wait).
+// grid, "&Esporta File", which writes "<fiscal code>_ECF00.ecf" into the folder
+// (EsportazioneElenchi), and "&Stampa", which prints the year's list (StampaElenchi). The
+// query tool is not available in this version: its button says so. The window keeps its own archive transaction (concurrency, no wait).
 
 #include "customer_supplier_list/EsportazioneElenchi.h"
 
@@ -28,8 +28,6 @@ class TExpStForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDesignCaption = "Esportazione file e stampa elenchi - Ditta:";
-    static constexpr const char* kPrintNotAvailable =
-        "La stampa degli elenchi non è ancora disponibile in questa versione.";
     static constexpr const char* kQueryNotAvailable =
         "L'interrogazione dell'archivio non è ancora disponibile in questa versione.";
 

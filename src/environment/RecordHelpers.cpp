@@ -328,18 +328,23 @@ void RecordHelpers::AvviaFunzXDll(const QString& libraryFile, const QString& fun
         function(int32_t(argument));
 }
 
+std::shared_ptr<print::PrintLibrary> RecordHelpers::printLibrary() const {
+    return m_printLibrary ? m_printLibrary
+                          : std::shared_ptr<print::PrintLibrary>(print::createPrintLibrary());
+}
+
+void RecordHelpers::setPrintValue(const QString& name, const QString& value) {
+    if (!m_store.SetV(name, value))
+        m_store.Inserisci("LST", name, {}, value, {}, {}, {}, {}, m_users.userText());
+}
+
 void RecordHelpers::LanciaStampaConDll(const QString& title, const QString& reportName,
                                        RecordDataSet& dataSet) {
-    // SetV changes only entries that exist: the two are created when the store lacks them.
-    for (const auto& [name, value] :
-         {std::pair{QString("TitoloStampa"), title}, {QString("NomeReport"), reportName}})
-        if (!m_store.SetV(name, value))
-            m_store.Inserisci("LST", name, {}, value, {}, {}, {}, {}, m_users.userText());
+    setPrintValue("TitoloStampa", title);
+    setPrintValue("NomeReport", reportName);
     const print::PrintParameters parameters{{"TitoloStampa", m_store.GetV("TitoloStampa")},
                                             {"NomeReport", m_store.GetV("NomeReport")}};
-    std::shared_ptr<print::PrintLibrary> library = m_printLibrary;
-    if (!library)
-        library = print::createPrintLibrary();
+    const std::shared_ptr<print::PrintLibrary> library = printLibrary();
     DataSetRows rows(dataSet);
     const print::PrintResult result = library->printDataSet(!dataSet.isTable(), rows, parameters);
     switch (result.outcome) {

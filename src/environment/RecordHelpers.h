@@ -55,6 +55,11 @@ public:
     /// The print library LanciaStampaConDll calls: the print module loaded by name, unless
     /// another is given (tests).
     void setPrintLibrary(std::shared_ptr<print::PrintLibrary> library) { m_printLibrary = std::move(library); }
+    /// The print library the windows call: the one given, or the print module.
+    std::shared_ptr<print::PrintLibrary> printLibrary() const;
+    /// A value handed to the print library through the store; the entry is created
+    /// (section "LST") when the store lacks it, since SetV changes only existing entries.
+    void setPrintValue(const QString& name, const QString& value);
 
 private:
     ui::UserInterface& ui() const { return m_guard.ui(); }

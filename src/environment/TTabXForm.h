@@ -239,6 +239,9 @@ public:
     void setPrintLibrary(std::shared_ptr<print::PrintLibrary> library) {
         m_records.setPrintLibrary(std::move(library));
     }
+    std::shared_ptr<print::PrintLibrary> printLibrary() const { return m_records.printLibrary(); }
+    /// Sets a value of the store for the print library, creating its entry when missing.
+    void setPrintValue(const QString& name, const QString& value) { m_records.setPrintValue(name, value); }
 
 private:
     void createScriptTable();

@@ -378,5 +378,5 @@ TEST(EcfExport, SettingsComeFromTheCompanySettings) {
     const ExportParameters p = ExportParameters::fromCompanySettings(*f.transaction, "C:\\A\\archivio.fdb");
     EXPECT_EQ(p.declarant.value("SOGGDITTACF").toString(), "01234560017");
     EXPECT_EQ(p.declarant.value("SOGGDITTANOME").toString(), "");
-    EXPECT_EQ(p.declarant.size(), ecf::declarantKeys().size());
+    EXPECT_EQ(p.declarant.size(), ecf::declarantKeys().size() + 1); // and INTERMEDIARIOIMPEGNOPRES
 }

@@ -181,10 +181,11 @@ TEST_F(ListFormsTest, ExportWindowWritesTheFileIntoTheChosenFolder) {
               4 * 1800); // header, customers, totals, tail
 
     answers().clear();
+    answers().queueConfirmation(false); // the print is asked for, then declined
     child<QPushButton>(w, "ButtonStampa")->click();
     child<QPushButton>(w, "ButtonQuery")->click();
     EXPECT_EQ(messages(),
-              (QStringList{QString::fromUtf8(customer_supplier_list::TExpStForm::kPrintNotAvailable),
+              (QStringList{"Procedere con la stampa?",
                            QString::fromUtf8(customer_supplier_list::TExpStForm::kQueryNotAvailable)}));
 }
 

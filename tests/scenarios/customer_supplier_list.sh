@@ -44,3 +44,19 @@ assert data[0:1] == b'0' and data[-1800:-1799] == b'9' and data[-3600:-3599] == 
 PY
 "$BUILD/tests/golden/brivalo-golden-compare" "$EXPECTED" "$WORK/out.txt" ||
   { diff -u "$EXPECTED" "$WORK/out.txt" | head -60; exit 1; }
+# The year's printout (the demo's list print script) as a PDF: the declarant's page, one
+# page per counterpart of the consolidated year and the totals' page.
+"$BUILD/tools/host/brivalo-host" --home "$WORK/demo/host" --print-folder "$WORK/stampe" \
+  --script "$SCRIPTS/8-stampa-elenco.script" --timeout 300 > "$WORK/print.txt" 2>&1 ||
+  { echo "the list print script failed"; cat "$WORK/print.txt"; exit 1; }
+PDF="$WORK/stampe/Stampa elenco clienti fornitori.pdf"
+[ -f "$PDF" ] || { echo "no PDF at $PDF"; cat "$WORK/print.txt"; exit 1; }
+PAGES=$(pdfinfo "$PDF" | sed -n 's/^Pages: *//p')
+TEXT=$(pdftotext -layout "$PDF" -)
+COUNTERPARTS=$(grep -cE '^ *(CLIENTE|FORNITORE) *$' <<< "$TEXT" || true)
+[ "$PAGES" -eq $((COUNTERPARTS + 2)) ] && [ "$COUNTERPARTS" -gt 0 ] ||
+  { echo "the print has $PAGES pages for $COUNTERPARTS counterparts"; exit 1; }
+for wanted in "SOGGETTO CUI SI RIFERISCE LA COMUNICAZIONE" "DATI RIEPILOGATIVI" "Pagina $PAGES di $PAGES"; do
+  grep -qF "$wanted" <<< "$TEXT" || { echo "the print lacks \"$wanted\""; exit 1; }
+done
+echo "Stampa: $PAGES pagine, $COUNTERPARTS clienti e fornitori"

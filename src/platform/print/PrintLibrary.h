@@ -8,6 +8,7 @@
 // result says so with a message for the user. A failure inside the module comes back as
 // Failed with its cause; each caller wraps it in its own message.
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,24 @@ public:
     /// Rows of the data (reads them all).
     virtual int rowCount() = 0;
     virtual QVariant value(int row, int field) = 0;
+};
+
+/// Rows held in memory: the in-memory tables a window builds for a print.
+class MemoryRows : public PrintRows {
+public:
+    MemoryRows() = default;
+    MemoryRows(QStringList fields, QList<QVariantList> rows)
+        : m_fields(std::move(fields)), m_rows(std::move(rows)) {}
+    QStringList fieldNames() const override { return m_fields; }
+    int rowCount() override { return int(m_rows.size()); }
+    QVariant value(int row, int field) override { return m_rows.value(row).value(field); }
+    /// Appends a row (missing trailing values are NULL).
+    void append(QVariantList row) { m_rows.append(std::move(row)); }
+    const QList<QVariantList>& rows() const { return m_rows; }
+
+private:
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
 };
 
 /// Values the callers hand over through the environment's parameter store

@@ -122,6 +122,30 @@ QString evaluate(const QString& expression, const ExpressionContext& context) {
     return Parser(expression, context).parse();
 }
 
+bool conditionHolds(const QString& condition, const ExpressionContext& context) {
+    const QString text = condition.trimmed();
+    // The first "=" or "<>" outside a quoted literal splits the two sides.
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=' || (c == '<' && i + 1 < text.size() && text[i + 1] == '>')) {
+            const qsizetype width = c == '=' ? 1 : 2;
+            const bool same = evaluate(text.left(i), context) == evaluate(text.mid(i + width), context);
+            return c == '=' ? same : !same;
+        }
+    }
+    const QString value = evaluate(text, context).trimmed();
+    return !(value.isEmpty() ? !text.isEmpty()
+                             : value == "0" || value.compare("False", Qt::CaseInsensitive) == 0);
+}
+
 QString literalExpression(const QString& text) {
     QString out = "\"";
     for (QChar c : text) {

@@ -2,7 +2,7 @@
 // The expressions of a report definition's texts: string literals between double (or
 // single) quotes, field names of the report's data, the functions Page$() (the page
 // number), TotalPages$() (the page count) and Chr$(n) (the character of code n), and
-// numbers, joined with "+". A quote inside a literal is written by closing the literal
+// numbers, joined with "+". An object's condition may compare two such expressions. A quote inside a literal is written by closing the literal
 // and adding Chr$(34): "Ditta "+Chr$(34)+"Rossi"+Chr$(34).
 
 #include <QString>
@@ -27,6 +27,12 @@ struct ExpressionContext {
 
 /// The text an expression gives. Throws ExpressionError.
 QString evaluate(const QString& expression, const ExpressionContext& context);
+
+/// Whether an object's condition lets it print for the current record: empty and "True"
+/// do, "False" does not; "a=b" and "a<>b" compare the texts of two expressions
+/// (NUMEROPAGINA="1", TIPO<>""); any other expression holds unless it gives "", "0" or
+/// "False". Throws ExpressionError.
+bool conditionHolds(const QString& condition, const ExpressionContext& context);
 
 /// The expression of a literal text: between double quotes, a quote written as Chr$(34),
 /// control characters (line breaks, tabs) as blanks.

@@ -59,3 +59,25 @@ TEST(ReportExpressionTest, BrokenExpressionsAndUnknownFieldsAreErrors) {
          {"\"aperto", "\"a\" \"b\"", "Page$(", "Sconosciuta$()", "CAMPO_ASSENTE", "+", "Chr$(0)"})
         EXPECT_THROW(evaluate(expression, context()), ExpressionError) << expression;
 }
+
+TEST(ReportExpressionTest, ConditionsAreReadOnTheRecord) {
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
+        {"", true},
+        {"True", true},
+        {"False", false},
+        {"RAGSOC=\"ROSSI SPA\"", true},
+        {"RAGSOC = 'ALTRA'", false},
+        {"RAGSOC<>\"\"", true},
+        {"PNOTA.CODICE<>\"12\"", false},
+        {"\"a=b\"=\"a=b\"", true}, // an operator inside a literal is text
+        {"Page$()=\"3\"", true},
+        {"RAGSOC", true},
+        {"\"0\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conditionHolds(c.condition, context()), c.holds) << c.condition;
+    EXPECT_THROW(conditionHolds("MANCA=\"1\"", context()), ExpressionError);
+}

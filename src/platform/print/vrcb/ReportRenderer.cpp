@@ -133,6 +133,10 @@ std::vector<std::pair<int, int>> ReportRenderer::groups() const {
 }
 
 QString ReportRenderer::evaluateFor(const QString& expression, int row, int page, int pages) const {
+    return evaluate(expression, contextFor(row, page, pages));
+}
+
+print::ExpressionContext ReportRenderer::contextFor(int row, int page, int pages) const {
     ExpressionContext context;
     context.page = page;
     context.totalPages = pages;
@@ -144,7 +148,7 @@ QString ReportRenderer::evaluateFor(const QString& expression, int row, int page
             return QString();
         return m_data.rows[size_t(row)].value(field);
     };
-    return evaluate(expression, context);
+    return context;
 }
 
 double ReportRenderer::rowHeight(QPainter& painter, const std::vector<ReportLine>& lines, int row) const {
@@ -202,7 +206,9 @@ double ReportRenderer::paintLines(QPainter& painter, const std::vector<ReportLin
 
 void ReportRenderer::paintTexts(QPainter& painter, int row, int page, int pages) const {
     for (const ReportText& object : m_layout.texts) {
-        if (!conditionHolds(object.condition))
+        // A text's condition is read on the page's record: one definition can show
+        // different texts on different kinds of page.
+        if (!print::conditionHolds(object.condition, contextFor(row, page, pages)))
             continue;
         const QRectF box(px(painter, object.area.left()), px(painter, object.area.top()),
                          px(painter, object.area.width()), px(painter, object.area.height()));

@@ -7,6 +7,7 @@
 // (one page per value when the definition has no table).
 
 #include "ReportLayout.h"
+#include "platform/print/ReportExpression.h"
 
 #include <QPageLayout>
 #include <QStringList>
@@ -49,6 +50,7 @@ private:
     double paintLines(QPainter& painter, const std::vector<ReportLine>& lines, int row, double top, int page,
                       int pages) const;
     void paintTexts(QPainter& painter, int row, int page, int pages) const;
+    print::ExpressionContext contextFor(int row, int page, int pages) const;
     QString evaluateFor(const QString& expression, int row, int page, int pages) const;
 
     const ReportLayout& m_layout;
