@@ -8,8 +8,8 @@
 // lines per registration, and writes the same rows, in one transaction. Both run R times
 // (default 3), alternating, each on a fresh copy of the archive; the medians are printed as
 //   BENCH spesometro_2011 size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
-// On standard error: the rows each wrote (they must agree) and when each line of the run's
-// log was written.
+// On standard error: the rows each wrote (they must agree), when each line of the run's log
+// was written, and the processor time of both (medians), which a busy machine disturbs less.
 
 #include "ArchiveBooks.h"
 #include "CompanyBooks.h"
@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace brivalo;
 
@@ -96,7 +97,8 @@ QString baselineStatement(bool resident, const QStringList& blackList, spesometr
         sql.add("CASE WHEN P.CODICECLIENTE IS NOT NULL THEN C.PIESTERA ELSE F.PIESTERA END AS PIESTERA,");
     sql.add(side + "*" + spesometro_2011::sql::creditMinusDebit("IMPONIBILE", "P.CODICEINTERNO") +
             " AS IMPONIBILE,");
-    sql.add(side + "*" + spesometro_2011::sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") + " AS IMPOSTA");
+    sql.add(side + "*" + spesometro_2011::sql::creditMinusDebit("IMPOSTA", "P.CODICEINTERNO") +
+            " AS IMPOSTA");
     sql.add(spesometro_2011::sql::journalJoins(false));
     if (resident) {
         sql.add("WHERE " + spesometro_2011::sql::namesACounterpart() + "AND");
@@ -111,6 +113,14 @@ QString baselineStatement(bool resident, const QStringList& blackList, spesometr
     sql.add("AND(COALESCE(P.IMPONIBILE,0)>=3000.01)");
     sql.add(") WHERE (IMPONIBILE>=3000.01)");
     return sql.text();
+}
+
+// Processor time of the whole process (the embedded archive engine's threads included):
+// under a busy machine it shows the work done where the elapsed time shows the waiting too.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> values) {
@@ -166,7 +176,7 @@ int main(int argc, char** argv) {
     }
     const QString binDir = text::hostPath(dir.path() + "/host") + "\\";
 
-    std::vector<double> measured, baseline;
+    std::vector<double> measured, baseline, measuredCpu, baselineCpu;
     QStringList parts;
     QString measuredRows, baselineRows;
     for (int round = 0; round < repeat; ++round) {
@@ -179,7 +189,7 @@ int main(int argc, char** argv) {
             transaction.start();
             const spesometro_2011::SpesometroSettings settings =
                 spesometro_2011::SpesometroSettings::fromCompanySettings(transaction, text::hostPath(archive),
-                                                                        binDir);
+                                                                         binDir);
             ui::ScriptedUserInterface ui;
             TimedLog timed;
             acquisition::AcquisitionLog log(settings.logPath, &timed);
@@ -189,8 +199,10 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             timed.start();
+            const double cpu = processSeconds();
             const spesometro_2011::ConsolidationOutcome outcome = engine.Elabora(kYear, "31/12/2024");
             measured.push_back(double(timer.nsecsElapsed()) / 1e9);
+            measuredCpu.push_back(processSeconds() - cpu);
             if (!outcome.committed) {
                 std::fprintf(stderr, "consolidamento non riuscito: %s\n", qPrintable(ui.texts().join(" | ")));
                 return 1;
@@ -207,6 +219,7 @@ int main(int argc, char** argv) {
             db.connect(copy, {});
             QElapsedTimer timer;
             timer.start();
+            const double cpu = processSeconds();
             firebird::Transaction tr(db);
             for (bool resident : {true, false}) {
                 spesometro_2011::BoundSql sql;
@@ -215,6 +228,7 @@ int main(int argc, char** argv) {
             }
             tr.commit();
             baseline.push_back(double(timer.nsecsElapsed()) / 1e9);
+            baselineCpu.push_back(processSeconds() - cpu);
             baselineRows = count(db, "ELRESFATT") + " residenti, " + count(db, "ELESTFATT_BL") + " quadro BL";
         }
         QFile::remove(copy);
@@ -222,6 +236,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "righe scritte: consolidamento %s; riferimento %s\n", qPrintable(measuredRows),
                  qPrintable(baselineRows));
     std::fprintf(stderr, "righe del log: %s\n", qPrintable(parts.join("; ")));
+    std::fprintf(stderr, "tempo di processore: consolidamento %.3f s, riferimento %.3f s, rapporto %.2f\n",
+                 median(measuredCpu), median(baselineCpu), median(measuredCpu) / median(baselineCpu));
     const double m = median(measured), b = median(baseline);
     std::printf("BENCH spesometro_2011 size=%lld measured_s=%.3f baseline_s=%.3f ratio=%.2f\n",
                 static_cast<long long>(size), m, b, m / b);

@@ -9,6 +9,7 @@
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
 #include "runs/Run.h"
+#include "runs/UnitOfWork.h"
 #include "spesometro_2011/DeclarationAudit.h"
 #include "spesometro_2011/DeclarationWriter.h"
 #include "spesometro_2011/GroupTotals.h"
@@ -91,17 +92,38 @@ public:
           m_writer(engine.m_transaction, year, engine.m_log), m_totals(engine.m_transaction) {}
 
     void execute();
-    const DeclarationWriter& writer() const { return m_writer; }
+    qint64 residentRows() const { return m_residentRows + m_writer.residentRows(); }
+    qint64 nonResidentRows() const { return m_nonResidentRows + m_writer.nonResidentRows(); }
     qint64 toVerify() const { return m_toVerify; }
 
 private:
     enum class Kind { Resident, NonResident };
 
     void readExcludedCausali();
-    /// Hands each registration the single phases may declare to `each`, as the server
-    /// returns them (false from `each` ends the reading).
-    void readCandidates(const std::function<bool(const Candidate&)>& each);
+    /// The registrations a single phase declares, with the values of their rows (TIPO, the
+    /// identifiers, the amounts with their side, the sign of a credit note), every test of the
+    /// phase written as a condition: `restriction` narrows them further.
+    BoundSql singleSelection(Kind kind, const BoundSql& restriction = {}) const;
+    /// A single phase: its rows inserted by the archive from singleSelection, the notices of
+    /// the counterparts without identifiers; a row the archive refuses is looked for row by
+    /// row, so that the log names it.
+    void singles(Kind kind);
+    /// A column of the registration's declared counterpart (C or F): the customer's when
+    /// the registration names one, else the supplier's.
+    static QString identifier(const QString& column);
+    /// Hands each registration the single phases may declare (narrowed by `restriction`)
+    /// to `each`, as the server returns them (false from `each` ends the reading).
+    void readCandidates(const std::function<bool(const Candidate&)>& each, const BoundSql& restriction = {});
+    /// The amounts a single phase declares for a registration (the sign of a credit note
+    /// applied), or nothing when a test leaves it out.
+    std::optional<std::pair<Decimal, Decimal>> declaredAmounts(Kind kind, const Candidate& c) const;
     void declareSingle(Kind kind, const Candidate& c);
+    /// Tells the audit the single declarations that may repeat another one: registrations both
+    /// resident and of the quadro BL, and registrations with more than one SPEINFO row.
+    void auditSingles();
+    /// Is any customer or supplier both resident and of the quadro BL (so that its
+    /// registrations may go to both tables)?
+    bool residentBlackListCounterparts();
     bool skipped(const Candidate& c, bool aggregation) const;
     std::vector<GroupMember> groupMembers(Kind kind);
     bool checkGroups(Kind kind, const std::vector<GroupMember>& members);
@@ -119,7 +141,9 @@ private:
     Threshold m_threshold;
     QString m_year;
     QDate m_from, m_to;
-    qint64 m_registrations; // VAT registrations of the period: the length of the first phase
+    qint64 m_registrations; // VAT registrations of the period
+    qint64 m_residentRows = 0;
+    qint64 m_nonResidentRows = 0;
     DeclarationWriter m_writer;
     GroupTotals m_totals;
     DeclarationAudit m_audit;
@@ -140,23 +164,12 @@ void ConsolidamentoSpesometro::Phases::execute() {
     log.line("Inizio elaborazione");
     log.line("Consolidamento residenti " + m_engine.now());
     readExcludedCausali();
-    // The registrations of both single phases are read in one pass over the period; the
-    // residents are written as they come (so that the archive writes its pages while it
-    // reads), the quadro BL ones are kept for the next phase.
-    std::vector<Candidate> blackListRows;
-    m_run.forEachUnit<Candidate>(
-        m_registrations, [&](const std::function<bool(const Candidate&)>& each) { readCandidates(each); },
-        [&](const Candidate& c) {
-            if (c.nonResident)
-                blackListRows.push_back(c);
-            if (c.resident)
-                declareSingle(Kind::Resident, c);
-        });
+    singles(Kind::Resident);
 
     if (blackList) {
         m_run.showStep("Consolidamento gruppi non residenti (quadro BL)");
         log.line("Consolidamento non residenti (quadro BL)" + m_engine.now());
-        m_run.forEachUnit(blackListRows, [&](const Candidate& c) { declareSingle(Kind::NonResident, c); });
+        singles(Kind::NonResident);
     }
 
     std::vector<GroupMember> residentMembers, nonResidentMembers;
@@ -188,6 +201,7 @@ void ConsolidamentoSpesometro::Phases::execute() {
     declarable.add(period());
     declarable.add("AND" + sql::customerNotMarked());
     m_writer.flush();
+    auditSingles();
     m_audit.findUnclassifiable(m_engine.m_transaction, declarable);
     m_toVerify = m_audit.report(m_engine.m_transaction, log);
 }
@@ -208,7 +222,8 @@ void ConsolidamentoSpesometro::Phases::readExcludedCausali() {
     m_speinfoRows = any.scalar().isValid();
 }
 
-void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(const Candidate&)>& each) {
+void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(const Candidate&)>& each,
+                                                      const BoundSql& restriction) {
     const QStringList& blackList = m_settings.rifCliForBL;
     const BoundSql resident =
         BoundSql("(" + sql::namesACounterpart() + "AND").add(sql::residentRegistration()).add(")");
@@ -243,6 +258,7 @@ void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(c
                 {documentThreshold});
     else
         sql.add("AND(COALESCE(P.IMPONIBILE,0)>=?)", {documentThreshold});
+    sql.add(restriction);
 
     auto query = sql.prepare(m_engine.m_transaction);
     query->execute();
@@ -283,6 +299,169 @@ void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(c
     query->closeCursor();
 }
 
+BoundSql ConsolidamentoSpesometro::Phases::singleSelection(Kind kind, const BoundSql& restriction) const {
+    const bool resident = kind == Kind::Resident;
+    const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
+    const QString customer = "(P.CODICECLIENTE IS NOT NULL)";
+    auto byKind = [&](const QString& column) { return "NULLIF(" + identifier(column) + ",'') AS " + column; };
+    auto sideSum = [&](const QString& column) {
+        QString sum = "COALESCE(" + sql::creditMinusDebit(column, "P.CODICEINTERNO") + ",0)";
+        if (m_linkedCreditNotes)
+            sum += "+COALESCE(" + sql::linkedCreditNotes(column, "P.CODICEINTERNO") + ",0)";
+        return "(CASE WHEN " + customer + " THEN 1 ELSE -1 END)*(" + sum + ")";
+    };
+    BoundSql sql("SELECT CASE WHEN " + customer +
+                 " THEN '1' ELSE '2' END AS TIPO,P.NREGISTRAZIONE,"
+                 "P.DATAREGISTRAZIONE,P.NDOCUMENTO,P.CODICECLIENTE,P.CODICEFORNITORE,");
+    sql.add(byKind("CF") + "," + byKind("PI") + "," + byKind("PIESTERA") + ",");
+    sql.add(sideSum("IMPONIBILE") + " AS IMPORTO," + sideSum("IMPOSTA") + " AS IMPOSTA,");
+    sql.add(m_speinfoRows ? "CASE WHEN S.FTONC='N' THEN -1 ELSE 1 END AS SEGNO" : "1 AS SEGNO");
+    sql.add(sql::journalJoins(m_speinfoRows));
+    if (resident) {
+        sql.add("WHERE " + sql::namesACounterpart() + "AND");
+        sql.add(sql::residentRegistration());
+    } else {
+        sql.add("WHERE");
+        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
+    }
+    sql.add("AND");
+    sql.add(period());
+    sql.add("AND" + sql::customerNotMarked());
+    // Tests 1 to 6: the document amount (unless the registration goes with a group), the
+    // group's own declaration, the excluded causali and registers, "<NOSP>".
+    const QVariant documentThreshold = QVariant::fromValue(m_threshold.value() + kCent);
+    if (m_speinfoRows) {
+        sql.add("AND(" + modeCondition() + "OR(COALESCE(S.IMPONIBILEDOCUMENTO,P.IMPONIBILE,0)>=?))",
+                {documentThreshold});
+        if (aggregation)
+            sql.add("AND(NOT" + modeCondition() + ")");
+    } else {
+        sql.add("AND(COALESCE(P.IMPONIBILE,0)>=?)", {documentThreshold});
+    }
+    sql.add("AND");
+    sql.add(sql::notExcluded(m_settings.regIvaEsclusi));
+    sql.add(restriction);
+    // Test 7: the amount itself, at least one cent and above the threshold.
+    BoundSql outer("SELECT * FROM (");
+    outer.add(sql);
+    outer.add(") D WHERE (D.IMPORTO>=?)", {documentThreshold});
+    return outer;
+}
+
+void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
+    const bool resident = kind == Kind::Resident;
+    const BoundSql selection = singleSelection(kind);
+    BoundSql insert(resident ? "INSERT INTO ELRESFATT(ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,"
+                               "IMPORTO,IMPOSTA,PAGAMENTO,NFATTURA)"
+                             : "INSERT INTO ELESTFATT_BL(ANNO,TIPO,PROGRESSIVO,DATA,PARTITAIVAESTERA,IMPORTO,"
+                               "IMPOSTA,PAGAMENTO,NFATTURA)");
+    insert.add("SELECT CAST(? AS VARCHAR(4)),R.TIPO,R.NREGISTRAZIONE,R.DATAREGISTRAZIONE,", {m_year});
+    insert.add(resident ? "R.CF,R.PI," : "R.PIESTERA,");
+    insert.add("R.SEGNO*R.IMPORTO,R.SEGNO*R.IMPOSTA,1,COALESCE(R.NDOCUMENTO,'') FROM (");
+    insert.add(selection);
+    insert.add(") R");
+    const std::vector<int> one{1};
+    m_run.forEachUnit(one, [&](int) {
+        try {
+            auto statement = insert.prepare(m_engine.m_transaction);
+            statement->execute();
+            (resident ? m_residentRows : m_nonResidentRows) += qint64(statement->affectedRows());
+        } catch (const firebird::Error& e) {
+            if (runs::isRunStopping(e))
+                throw;
+            // The statement wrote nothing: the rows again one by one, up to the one refused.
+            readCandidates([&](const Candidate& c) {
+                declareSingle(kind, c);
+                return true;
+            });
+            m_writer.flush();
+            return;
+        }
+        // The memo's notices of the rows written without identifiers (when there are any): the
+        // selection narrowed
+        // to the counterparts without them, so that the archive sums only their lines again.
+        const QString noIdentifier = resident ? "AND(COALESCE(" + identifier("CF") + ",'')='')AND(COALESCE(" +
+                                                    identifier("PI") + ",'')='')"
+                                              : "AND(COALESCE(" + identifier("PIESTERA") + ",'')='')";
+        BoundSql anyMissing(resident ? "SELECT FIRST 1 1 FROM ELRESFATT WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
+                                       "(CODICEFISCALE IS NULL)AND(PARTITAIVA IS NULL)"
+                                     : "SELECT FIRST 1 1 FROM ELESTFATT_BL WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
+                                       "(PARTITAIVAESTERA IS NULL)",
+                            {m_year});
+        if (!anyMissing.prepare(m_engine.m_transaction)->scalar().isValid())
+            return;
+        BoundSql missing("SELECT R.CODICECLIENTE,R.CODICEFORNITORE FROM (");
+        missing.add(singleSelection(kind, BoundSql(noIdentifier)));
+        missing.add(") R");
+        auto query = missing.prepare(m_engine.m_transaction);
+        query->execute();
+        while (query->next()) {
+            const QString cliente = textOf(query->value(0)), fornitore = textOf(query->value(1));
+            const QString who = !cliente.isEmpty() ? "Il cliente " + cliente : "Il fornitore " + fornitore;
+            m_engine.m_memo.line(resident ? who + " non ha valori per Partita Iva e Codice Fiscale"
+                                          : who + " non ha valori per Partita Iva estera");
+        }
+        query->closeCursor();
+    });
+}
+
+void ConsolidamentoSpesometro::Phases::auditSingles() {
+    BoundSql suspects;
+    if (residentBlackListCounterparts()) {
+        suspects.add("(");
+        suspects.add(sql::residentRegistration());
+        suspects.add("AND");
+        suspects.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
+        suspects.add(")");
+    }
+    QStringList repeated;
+    firebird::Statement rows(m_engine.m_transaction, "SELECT CODICEREGISTRAZIONE FROM SPEINFO\n"
+                                                     "WHERE CODICEREGISTRAZIONE IS NOT NULL\n"
+                                                     "GROUP BY CODICEREGISTRAZIONE HAVING COUNT(*)>1");
+    rows.execute();
+    while (rows.next())
+        repeated << textOf(rows.value(0));
+    rows.closeCursor();
+    if (!repeated.isEmpty()) {
+        if (!suspects.text().isEmpty())
+            suspects.add("OR");
+        suspects.add(BoundSql::in("P.CODICEINTERNO", repeated));
+    }
+    if (suspects.text().isEmpty())
+        return;
+    BoundSql restriction("AND(");
+    restriction.add(suspects);
+    restriction.add(")");
+    readCandidates(
+        [&](const Candidate& c) {
+            for (Kind kind : {Kind::Resident, Kind::NonResident})
+                if (declaredAmounts(kind, c))
+                    m_audit.declared(c.ref, kind == Kind::Resident ? DeclarationAudit::Table::Resident
+                                                                   : DeclarationAudit::Table::NonResident);
+            return true;
+        },
+        restriction);
+}
+
+bool ConsolidamentoSpesometro::Phases::residentBlackListCounterparts() {
+    const QStringList& countryCodes = m_settings.rifCliForBL;
+    if (countryCodes.isEmpty())
+        return false;
+    BoundSql any;
+    for (const QString table : {"CLIENTI", "FORNITO"}) {
+        any.add(table == "CLIENTI" ? "SELECT FIRST 1 1 FROM CLIENTI WHERE"
+                                   : "UNION ALL SELECT FIRST 1 1 FROM FORNITO WHERE");
+        any.add(sql::residentCounterpart(""));
+        any.add("AND(COALESCE(PIESTERA,'')<>'')AND");
+        any.add(BoundSql::in("CODICEPAESE", countryCodes));
+    }
+    return any.prepare(m_engine.m_transaction)->scalar().isValid();
+}
+
+QString ConsolidamentoSpesometro::Phases::identifier(const QString& column) {
+    return "CASE WHEN (P.CODICECLIENTE IS NOT NULL) THEN C." + column + " ELSE F." + column + " END";
+}
+
 bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregation) const {
     const bool declaredWithGroup = groupMode(c.modalitaPagamento);
     if (!declaredWithGroup) {
@@ -302,21 +481,32 @@ bool ConsolidamentoSpesometro::Phases::skipped(const Candidate& c, bool aggregat
     return false;
 }
 
-void ConsolidamentoSpesometro::Phases::declareSingle(Kind kind, const Candidate& c) {
+std::optional<std::pair<Decimal, Decimal>>
+ConsolidamentoSpesometro::Phases::declaredAmounts(Kind kind, const Candidate& c) const {
     const bool resident = kind == Kind::Resident;
-    const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
-    if (skipped(c, aggregation))
-        return;
+    if (!(resident ? c.resident : c.nonResident))
+        return std::nullopt;
+    if (skipped(c, resident ? m_residentAggregation : m_nonResidentAggregation))
+        return std::nullopt;
     // The side of the registration is the side of its declaration: a customer's when it
     // names one. A customer's invoice is "A" minus "D", a supplier's the opposite.
     Decimal imponibile = c.customer() ? c.creditMinusDebit : -c.creditMinusDebit;
     Decimal imposta = c.customer() ? c.vatCreditMinusDebit : -c.vatCreditMinusDebit;
     if (imponibile < kCent || !m_threshold.passes(imponibile))
-        return;
+        return std::nullopt;
     if (c.ftonc == "N") {
         imponibile = -imponibile;
         imposta = -imposta;
     }
+    return std::pair{imponibile, imposta};
+}
+
+void ConsolidamentoSpesometro::Phases::declareSingle(Kind kind, const Candidate& c) {
+    const bool resident = kind == Kind::Resident;
+    const std::optional<std::pair<Decimal, Decimal>> amounts = declaredAmounts(kind, c);
+    if (!amounts)
+        return;
+    const auto& [imponibile, imposta] = *amounts;
     Declaration row;
     row.tipo = c.customer() ? "1" : "2";
     row.progressivo = c.ref.nRegistrazione;
@@ -340,8 +530,6 @@ void ConsolidamentoSpesometro::Phases::declareSingle(Kind kind, const Candidate&
             m_engine.m_memo.line(who + " non ha valori per Partita Iva estera");
         m_writer.InserimentoElEstFatt_BL(row);
     }
-    m_audit.declared(c.ref,
-                     resident ? DeclarationAudit::Table::Resident : DeclarationAudit::Table::NonResident);
 }
 
 std::vector<GroupMember> ConsolidamentoSpesometro::Phases::groupMembers(Kind kind) {
@@ -676,8 +864,8 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
             return outcome;
         }
         outcome.committed = true;
-        outcome.residentRows = phases->writer().residentRows();
-        outcome.nonResidentRows = phases->writer().nonResidentRows();
+        outcome.residentRows = phases->residentRows();
+        outcome.nonResidentRows = phases->nonResidentRows();
         outcome.toVerify = phases->toVerify();
     } catch (const firebird::Error& e) {
         if (m_technicalLog)

@@ -22,12 +22,12 @@ QString shown(const QString& value) {
 } // namespace
 
 void DeclarationAudit::declared(const RegistrationRef& registration, Table table, const QString& group) {
-    auto it = m_declared.find(registration.codiceInterno);
-    if (it == m_declared.end()) {
-        it = m_declared.insert(registration.codiceInterno, {registration, {}});
-        m_declaredOrder << registration.codiceInterno;
+    auto it = m_index.constFind(registration.codiceInterno);
+    if (it == m_index.constEnd()) {
+        it = m_index.insert(registration.codiceInterno, qsizetype(m_declared.size()));
+        m_declared.push_back({registration, {}});
     }
-    it->places.emplace_back(table, group);
+    m_declared[size_t(*it)].places.emplace_back(table, group);
 }
 
 void DeclarationAudit::undeclared(const RegistrationRef& registration, const QString& reason) {
@@ -104,8 +104,7 @@ qint64 DeclarationAudit::report(firebird::Transaction& transaction, ui::LogSink&
         if (named++ == 0)
             log.line("Registrazioni da verificare prima dell'invio:");
     };
-    for (const QString& code : m_declaredOrder) {
-        const Declared& d = m_declared[code];
+    for (const Declared& d : m_declared) {
         if (d.places.size() < 2)
             continue;
         heading();

@@ -61,8 +61,8 @@ private:
     };
     QString counterpartDescription(firebird::Transaction& transaction, const RegistrationRef& r) const;
 
-    QHash<QString, Declared> m_declared;
-    QStringList m_declaredOrder;
+    std::vector<Declared> m_declared;  // in the order of their first declaration
+    QHash<QString, qsizetype> m_index; // CODICEINTERNO -> position in m_declared
     std::vector<std::pair<RegistrationRef, QString>> m_undeclared;
 };
 

@@ -246,6 +246,25 @@ TEST_F(Spe2011Consolidation, QuadroBLFromTheListedCountries) {
     EXPECT_TRUE(nonResident().isEmpty());
 }
 
+TEST_F(Spe2011Consolidation, RowsWithoutIdentifiersAreWrittenAndNamedInTheMemo) {
+    f.customer({"C8"});                                    // resident, neither VAT number nor fiscal code
+    f.customer({"C5", {}, {}, "SVIZZERA", "CH", {}});      // no foreign VAT number
+    f.supplier({"F3", {}, {}, "SVIZZERA", "CH", "CHE-1"}); // quadro BL
+    f.add({"R1", kMarch, "C1", {}, dec("5000"), dec("0")});
+    f.add({"R2", kMarch, "C8", {}, dec("5000"), dec("0")});
+    f.add({"R3", kMarch, "C5", "F3", dec("5000"), dec("0")}); // the customer's side is declared
+    f.add({"R4", kMarch, {}, "F3", dec("6000"), dec("0"), false, {}, "FA", "A"});
+    ASSERT_TRUE(f.consolidate("2024").committed);
+    EXPECT_EQ(resident(), QStringList({"1|R1|RSSMRA85T10A562S|01234560017|5000,00|0,00|1|FTR1",
+                                       "1|R2|<null>|<null>|5000,00|0,00|1|FTR2"}));
+    EXPECT_EQ(nonResident(), QStringList({"1|R3|<null>|5000,00|0,00|1", "2|R4|CHE-1|6000,00|0,00|1"}));
+    // Memo-only notices: the log file does not hold them.
+    EXPECT_FALSE(f.logText().contains("non ha valori"));
+    EXPECT_EQ(f.memo.lines.filter("non ha valori"),
+              QStringList({"Il cliente C8 non ha valori per Partita Iva e Codice Fiscale",
+                           "Il cliente C5 non ha valori per Partita Iva estera"}));
+}
+
 TEST_F(Spe2011Consolidation, GroupsAreDeclaredOnceWithTheirTotals) {
     f.add({"R1", QDate(2024, 2, 1), "C1", {}, dec("1500"), dec("330")});
     f.add({"R2", QDate(2024, 5, 1), "C1", {}, dec("1500"), dec("330")});

@@ -116,10 +116,10 @@ SpesometroFixture::~SpesometroFixture() {
         transaction->rollback();
 }
 
-void SpesometroFixture::setting(const QString& name, const QString& value, bool asMemo) {
+void SpesometroFixture::setting(const QString& name, const QString& value, bool inMemo) {
     execute("DELETE FROM TABX WHERE NOME=?", {name});
     execute(QString("INSERT INTO TABX (CODICE, NOME, %1) VALUES (GEN_ID(CODICETABXCOUNTER, 1), ?, ?)")
-                .arg(asMemo ? "MEMO" : "TESTO"),
+                .arg(inMemo ? "MEMO" : "TESTO"),
             {name, value.isEmpty() ? QVariant() : QVariant(value)});
 }
 

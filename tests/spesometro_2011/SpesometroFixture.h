@@ -101,7 +101,7 @@ public:
     /// The rows of a query on another archive, each row's columns joined by "|" (NULL as "<null>").
     static QStringList archiveRows(const QString& archivePath, const QString& sql);
     QString scalar(const QString& sql);
-    void setting(const QString& name, const QString& value, bool memo = false);
+    void setting(const QString& name, const QString& value, bool inMemo = false);
 
     /// Engines on the fixture's transaction, with the settings stored now.
     ConsolidamentoSpesometro& consolidation();
