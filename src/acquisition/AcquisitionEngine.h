@@ -55,6 +55,9 @@ public:
                       runs::CommitPolicy commitPolicy = {});
 
     const AcquisitionParameters& parameters() const { return m_parameters; }
+    /// The runs' context (the window's transaction, log, progress, run guard): the window's
+    /// other actions (VAT codes, agenda names) run in it too.
+    const runs::RunContext& context() const { return m_context; }
     void setCommitPolicy(runs::CommitPolicy policy) { m_context.commitPolicy = policy; }
 
     // ---- opening the window ---------------------------------------------------------

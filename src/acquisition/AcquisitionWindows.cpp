@@ -2,6 +2,7 @@
 
 #include "acquisition/AcquisitionParameters.h"
 #include "acquisition/TAcquisizForm.h"
+#include "acquisition/TAltreAcqForm.h"
 #include "acquisition/TAnnElabForm.h"
 
 namespace brivalo::acquisition {
@@ -41,7 +42,8 @@ const WindowDescription& altreAcquisizioniWindow() {
         .caption = "Altre acquisizioni - Ditta:",
         .menuText = "Altre acquisizioni",
         .windowCode = 10,
-        .hostParameters = {environment::archivioParameter(), environment::lavoroParameter()}};
+        .hostParameters = {environment::archivioParameter(), environment::lavoroParameter()},
+        .factory = &forms::makeForm<TAltreAcqForm>};
     return d;
 }
 

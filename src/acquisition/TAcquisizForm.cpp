@@ -1,5 +1,10 @@
 #include "acquisition/TAcquisizForm.h"
 
+#include "acquisition/NaturalPersonsIntegration.h"
+#include "acquisition/ProgressPanel.h"
+#include "acquisition/TImportCliVantrelForm.h"
+#include "acquisition/VatCodeAcquisition.h"
+
 #include "environment/TTabXForm.h"
 #include "forms_common/FormCaption.h"
 #include "forms_common/RunDisplay.h"
@@ -136,24 +141,11 @@ void TAcquisizForm::buildControls() {
     controls->addWidget(groupPrimaNota);
     controls->addLayout(bottom);
 
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName("MemoAnomalie");
-    m_memo->setReadOnly(true);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-    m_panel = new QFrame(this);
-    m_panel->setObjectName("PanelElab");
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_labelTab = new QLabel(m_panel);
-    m_labelTab->setObjectName("LabelTab");
-    m_progress = new QProgressBar(m_panel);
-    m_progress->setObjectName("ProgressDati");
-    m_progress->setRange(0, 100);
-    auto* panel = new QVBoxLayout(m_panel);
-    panel->addWidget(m_labelTab);
-    panel->addWidget(m_progress);
-    m_panel->setVisible(false);
+    m_memo = buildAnomalyMemo(this);
+    const ProgressPanel progress = buildProgressPanel(this);
+    m_panel = progress.panel;
+    m_labelTab = progress.label;
+    m_progress = progress.bar;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_controls);
@@ -258,11 +250,29 @@ void TAcquisizForm::ButtonAcqForClick() {
 }
 
 void TAcquisizForm::ButtonAcqCodIvaClick() {
-    m_environment.ui().information(kNotAvailable);
+    run([this] {
+        VatCodeAcquisition(m_engine->context(), m_engine->parameters(), m_environment.ui())
+            .AcquisisciCodiciIva();
+    });
+    m_log->close();
 }
 
 void TAcquisizForm::ButtonImportCliVantrelClick() {
-    m_environment.ui().information(kNotAvailable);
+    // The agenda's path is a company setting kept exactly as chosen (a folder may hold an apostrophe).
+    TImportCliVantrelForm dialog(m_environment.ui(), m_environment.ValoreTabX(kArchivioVantrel), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_environment.SettaValoreTabX(kArchivioVantrel, dialog.path(), false,
+                                  environment::TTabXForm::TabXText::AsTyped);
+    run([this, path = dialog.path()] {
+        NaturalPersonsIntegration(
+            m_engine->context(), m_environment.ui(),
+            [this](firebird::Attachment& db, const QString& folder, const QString& file) {
+                return m_environment.ApriDatabase(db, folder, file);
+            })
+            .Integra(path);
+    });
+    m_log->close();
 }
 
 void TAcquisizForm::ButtonChiudiClick() {

@@ -5,6 +5,10 @@
 // the window collects the dates and check boxes, shows the progress panel during a run and
 // keeps its own archive transaction (concurrency, no wait), started when it opens.
 //
+// The group "Codici IVA" acquires the host's VAT codes (VatCodeAcquisition) and "Import Cli.
+// Vantrel" the names of natural persons from the agenda archive (NaturalPersonsIntegration),
+// in the same transaction and log.
+//
 // Opening: the dates of the first and last registration of "PNOTA.DB", the button of the
 // acquisition without customer/supplier checks when ABILITAACQNOCLIFOR is "1", the upgrade
 // of PNOTA.CAMBIO, and the three acquisition buttons disabled when the host keeps customers
@@ -41,7 +45,8 @@ class TAcquisizForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDesignCaption = "Acqusizioni - Ditta:";
-    static constexpr const char* kNotAvailable = "Funzione non ancora disponibile in questa versione.";
+    /// The company setting holding the agenda archive's path.
+    static constexpr const char* kArchivioVantrel = "ArchivioVantrel";
 
     explicit TAcquisizForm(environment::TTabXForm& environment, QWidget* parent = nullptr);
     ~TAcquisizForm() override;

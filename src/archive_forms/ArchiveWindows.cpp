@@ -1,6 +1,9 @@
 #include "archive_forms/ArchiveWindows.h"
 
 #include "archive_forms/ArchiveBrowseForms.h"
+#include "archive_forms/CompanySettingKeys.h"
+#include "archive_forms/TCodIVaForm.h"
+#include "archive_forms/TImpDittaForm.h"
 
 namespace brivalo::archive_forms {
 namespace {
@@ -8,8 +11,6 @@ namespace {
 using environment::archivioParameter;
 using environment::binDirParameter;
 using environment::lavoroParameter;
-using environment::memoSetting;
-using environment::textSettings;
 using forms::WindowDescription;
 
 // A browse window reads the archive and keeps its grid layouts beside the program.
@@ -22,41 +23,6 @@ WindowDescription browseWindow(const QString& exportName, const QString& classNa
             .windowCode = windowCode,
             .hostParameters = {archivioParameter(), binDirParameter()},
             .factory = factory};
-}
-
-std::vector<environment::CompanySetting> companySettingsOfTheCompany() {
-    std::vector<environment::CompanySetting> settings = textSettings("TBX", {"SOGGDITTACF",
-                                                                             "SOGGDITTAPI",
-                                                                             "SOGGDITTACOGNOME",
-                                                                             "SOGGDITTANOME",
-                                                                             "SOGGDITTADENOMINAZIONE",
-                                                                             "SOGGDITTACOMUNESTATONASCITA",
-                                                                             "SOGGDITTAPROVINCIANASCITA",
-                                                                             "SOGGDITTADATANASCITA",
-                                                                             "SOGGDITTASESSO",
-                                                                             "SOGGDITTACOMUNESEDE",
-                                                                             "SOGGDITTAPROVINCIASEDE",
-                                                                             "SOGGDITTACODICEATTIVITA",
-                                                                             "SOGGDITTATELEFONO",
-                                                                             "SOGGDITTAFAX",
-                                                                             "SOGGDITTAEMAIL",
-                                                                             "OBBLIGATOCF",
-                                                                             "INTERMEDIARIOCF",
-                                                                             "INTERMEDIARIOISCRCAF",
-                                                                             "INTERMEDIARIOIMPEGNOPRES",
-                                                                             "INTERMEDIARIODATAIMPEGNO",
-                                                                             "RiconoscimentoCli",
-                                                                             "SiglaCli",
-                                                                             "RiconoscimentoFor",
-                                                                             "SiglaFor",
-                                                                             "SiglaFor2"});
-    settings.push_back(memoSetting("TBX", "RifCliForBL"));
-    for (environment::CompanySetting& s :
-         textSettings("TBX", {"ConvNull", "CAUSALE1", "CAUSALE2", "ABILITAACQNOCLIFOR", "ImportoSpesometro",
-                              "AnnoSpesometroDefault", "AggregaGruppi", "NessunaSoglia"}))
-        settings.push_back(s);
-    settings.push_back(memoSetting("TBX", "RegIvaEsclusi"));
-    return settings;
 }
 
 } // namespace
@@ -90,7 +56,11 @@ const WindowDescription& codiciIvaWindow() {
         .menuText = "Gestione codici IVA",
         .windowCode = 6,
         .hostParameters = {archivioParameter(), binDirParameter(), lavoroParameter()},
-        .derivedEntries = {{"AUX", "Codice", ""}}};
+        .derivedEntries = {{"AUX", "Codice", ""}},
+        // The window opens only when its host table check lets it.
+        .factory = [](const WindowDescription&, environment::TTabXForm& environment) -> QWidget* {
+            return TCodIVaForm::create(environment);
+        }};
     return d;
 }
 
@@ -101,7 +71,8 @@ const WindowDescription& impostazioniDittaWindow() {
                                      .menuText = "Impostazioni ditta",
                                      .windowCode = 8,
                                      .hostParameters = {archivioParameter()},
-                                     .companySettings = companySettingsOfTheCompany()};
+                                     .companySettings = companySettingsOfTheWindow(),
+                                     .factory = &forms::makeForm<TImpDittaForm>};
     return d;
 }
 

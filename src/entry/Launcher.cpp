@@ -50,6 +50,8 @@ void launchWindow(const WindowDescription& window, int32_t user, int32_t slot,
     TTabXForm& environment = *env;
     try {
         QWidget* widget = window.factory(window, environment);
+        if (!widget)
+            return; // the window refused to open and said why; its environment goes now
         forms::WindowSession::attachOwner(widget, std::move(env), std::move(userInterface),
                                           window.windowCode);
         // A window handle is a 32-bit value for the host; its row takes it as signed decimal.

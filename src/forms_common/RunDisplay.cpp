@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 
 namespace brivalo::forms {
 
@@ -33,13 +32,6 @@ void MemoLines::line(const QString& text) {
 
 void MemoLines::clear() {
     m_memo->clear();
-}
-
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace brivalo::forms

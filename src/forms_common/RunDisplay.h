@@ -4,8 +4,9 @@
 //    are shown only during a run (the label and the bar, or the panel holding them); an empty
 //    status hides them. The window repaints as they change; the user's input waits.
 //  - MemoLines: a read-only memo as the display of the run's log.
-// Also the buttons every such window makes: named for scripts, never the default button.
+// The buttons such windows make come from FormControls (namedButton).
 
+#include "forms_common/FormControls.h"
 #include "platform/ui/UserInterface.h"
 
 #include <QList>
@@ -13,7 +14,6 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QWidget;
 
 namespace brivalo::forms {
@@ -40,8 +40,5 @@ public:
 private:
     QPlainTextEdit* m_memo;
 };
-
-/// A push button with its object name, which Enter does not press.
-QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent);
 
 } // namespace brivalo::forms

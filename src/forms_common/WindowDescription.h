@@ -21,7 +21,8 @@ namespace brivalo::forms {
 
 struct WindowDescription;
 
-/// Builds the window (not yet shown) on the environment the launch prepared.
+/// Builds the window (not yet shown) on the environment the launch prepared; null when the
+/// window decides not to open (it has told the user why), and the launch then shows nothing.
 using FormFactory = QWidget* (*)(const WindowDescription&, environment::TTabXForm&);
 
 /// A window whose content is not available yet (PendingForm).

@@ -1,7 +1,11 @@
 #include "HostSourceTables.h"
 
 #include "archive/CompanyArchiveBuilder.h"
+#include "archive/HostSchema.h"
 #include "archive/tables/AcquiredTables.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,7 +20,9 @@ using paradox::Field;
 // The tests name registrations with short texts ("R1"), which the host keeps as numbers.
 const Field kTextInternalCode = Field::alpha("CodiceInterno", 20);
 
-void write(const QString& workingFolder, const SourceTableLayout& layout, const QList<Row>& rows) {
+} // namespace
+
+void writeTable(const QString& workingFolder, const SourceTableLayout& layout, const QList<Row>& rows) {
     const std::unique_ptr<paradox::TableWriter> writer = layout.writer(workingFolder);
     for (const Row& row : rows) {
         QVariantList values;
@@ -32,26 +38,44 @@ void write(const QString& workingFolder, const SourceTableLayout& layout, const 
     writer->finish();
 }
 
-} // namespace
-
 void writePnota(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::pnotaSource().withField(kTextInternalCode), rows);
+    writeTable(workingFolder, archive::pnotaSource().withField(kTextInternalCode), rows);
 }
 
 void writePnotamov(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::pnotamovSource().withField(kTextInternalCode), rows);
+    writeTable(workingFolder, archive::pnotamovSource().withField(kTextInternalCode), rows);
 }
 
 void writeClienti(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::clientiSource(), rows);
+    writeTable(workingFolder, archive::clientiSource(), rows);
 }
 
 void writeFornito(const QString& workingFolder, const QList<Row>& rows) {
-    write(workingFolder, archive::fornitoSource(), rows);
+    writeTable(workingFolder, archive::fornitoSource(), rows);
 }
 
 void writeInipxfb(const QString& workingFolder, const QString& cliForFB) {
-    write(workingFolder, archive::inipxfbSource(), {Row{{"CliForFB", cliForFB}}});
+    writeTable(workingFolder, archive::inipxfbSource(), {Row{{"CliForFB", cliForFB}}});
+}
+
+void writeAgenda(const QString& nativePath, const QList<QStringList>& persons) {
+    firebird::Attachment db;
+    db.create(nativePath, {});
+    for (const QString& sql : archive::HostSchema::agendaArchive()) {
+        firebird::Transaction tr(db);
+        db.executeImmediate(tr, sql);
+        tr.commit();
+    }
+    firebird::Transaction tr(db);
+    firebird::Statement insert(tr, "INSERT INTO CLIENTI (CODICE, CF, COGNOME, NOME) VALUES (?, ?, ?, ?)");
+    int code = 0;
+    for (const QStringList& p : persons) {
+        insert.bind(0, ++code);
+        for (int i = 0; i < 3; ++i)
+            insert.bind(i + 1, p.value(i).isEmpty() ? QVariant() : QVariant(p.value(i)));
+        insert.execute();
+    }
+    tr.commit();
 }
 
 void createArchive(const QString& nativePath, bool withIndexes) {

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace brivalo::archive {
+struct SourceTableLayout;
+}
+
 namespace brivalo::acquisition::testing {
 
 using Row = QVariantMap;
@@ -19,6 +23,13 @@ void writePnotamov(const QString& workingFolder, const QList<Row>& rows);
 void writeClienti(const QString& workingFolder, const QList<Row>& rows);
 void writeFornito(const QString& workingFolder, const QList<Row>& rows);
 void writeInipxfb(const QString& workingFolder, const QString& cliForFB);
+/// Any source table in its layout's folder.
+void writeTable(const QString& workingFolder, const archive::SourceTableLayout& layout,
+                const QList<Row>& rows);
+
+/// The agenda archive of the contact product with its persons, each {CF, COGNOME, NOME}
+/// (an empty text as NULL).
+void writeAgenda(const QString& nativePath, const QList<QStringList>& persons);
 
 /// A company archive with every archive table in a new database file, with or without
 /// their indexes; forced writes as Firebird creates them.

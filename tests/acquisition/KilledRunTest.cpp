@@ -2,11 +2,9 @@
 // leaves the same archive as one uninterrupted run: each registration is in the archive
 // whole or not at all, and what the killed run had not committed is acquired by the next.
 #include "DemoInstallation.h"
-#include "platform/firebird/Attachment.h"
-#include "platform/firebird/Statement.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/text/HostFormat.h"
+#include "support/HostFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -16,25 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace brivalo;
+using brivalo::testing::HostFixture;
 
 namespace {
-
-QStringList tableRows(const QString& archive, const QString& sql) {
-    firebird::Attachment db;
-    db.connect(archive, {});
-    firebird::Transaction tr(db);
-    firebird::Statement query(tr, sql);
-    query.execute();
-    QStringList rows;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.columnCount(); ++i)
-            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
-        rows << columns.join("|");
-    }
-    query.closeCursor();
-    return rows;
-}
 
 struct Driver {
     QString archive, working, host;
@@ -104,11 +86,11 @@ TEST(KilledRun, RunningAgainGivesTheArchiveOfOneUninterruptedRun) {
     run.kill();
     ASSERT_TRUE(run.waitForFinished(30000));
 
-    const QStringList partial = tableRows(killed, "SELECT CODICEINTERNO FROM PNOTA");
+    const QStringList partial = HostFixture::queryRows(killed, "SELECT CODICEINTERNO FROM PNOTA");
     EXPECT_GT(partial.size(), 0);
     EXPECT_LT(partial.size(), 1500);
     const QStringList counts =
-        tableRows(killed, "SELECT CODICEREGISTRAZIONE, COUNT(*) FROM PNOTAMOV GROUP BY 1");
+        HostFixture::queryRows(killed, "SELECT CODICEREGISTRAZIONE, COUNT(*) FROM PNOTAMOV GROUP BY 1");
     QHash<QString, int> archived;
     for (const QString& row : counts)
         archived[row.section('|', 0, 0)] = row.section('|', 1, 1).toInt();
@@ -122,8 +104,8 @@ TEST(KilledRun, RunningAgainGivesTheArchiveOfOneUninterruptedRun) {
     EXPECT_TRUE(output.contains("RESULT journal")) << output.toStdString();
     runToTheEnd(b);
     for (const char* sql : kTables) {
-        const QStringList afterKill = tableRows(killed, sql);
+        const QStringList afterKill = HostFixture::queryRows(killed, sql);
         EXPECT_FALSE(afterKill.isEmpty()) << sql;
-        EXPECT_EQ(afterKill, tableRows(uninterrupted, sql)) << sql;
+        EXPECT_EQ(afterKill, HostFixture::queryRows(uninterrupted, sql)) << sql;
     }
 }

@@ -86,11 +86,6 @@ TEST_F(AcquisizFormTest, ControlsCaptionsAndInstructions) {
     EXPECT_EQ(child<QLineEdit>(w, "EditDataIniziale")->text(), "03/02/2024");
     EXPECT_EQ(child<QLineEdit>(w, "EditDataFinale")->text(), "30/11/2024");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-
-    child<QPushButton>(w, "ButtonAcqCodIva")->click();
-    child<QPushButton>(w, "ButtonImportCliVantrel")->click();
-    EXPECT_EQ(messages(), (QStringList{"Funzione non ancora disponibile in questa versione.",
-                                       "Funzione non ancora disponibile in questa versione."}));
 }
 
 TEST_F(AcquisizFormTest, SettingsShowTheHiddenButtonAndTheHostsFlagDisablesTheCounterparts) {

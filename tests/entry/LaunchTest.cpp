@@ -1,10 +1,13 @@
 #include "archive/CompanyArchiveBuilder.h"
+#include "archive/tables/AcquiredTables.h"
+#include "archive/tables/VatCodeTables.h"
 #include "entry/Launcher.h"
 #include "entry/WindowCatalog.h"
 #include "environment/PositionStore.h"
 #include "forms_common/TKivInXForm.h"
 #include "forms_common/WindowSession.h"
 #include "platform/firebird/Attachment.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 
@@ -31,6 +34,16 @@ protected:
         archive::CompanyArchiveOptions tables;
         tables.hostTables = false;
         archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
+        // The VAT code window opens without questions on an archive and a host table that
+        // already have the 2017 nature.
+        firebird::Attachment archive;
+        archive.connect(fixture.nativeArchivePath(), {});
+        firebird::Transaction transaction(archive);
+        if (!archive::codivaHasNatureColumn(transaction))
+            archive::addCodivaNatureColumn(transaction);
+        archive::SourceTableLayout codiva = archive::codivaSource();
+        codiva.fields << archive::hostExclusionField() << archive::hostNatureField();
+        codiva.writer(fixture.dir().path() + "/lavoro")->finish();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -204,9 +217,13 @@ TEST(LibraryExports, ExactlyTheSeventeenEntryPoints) {
     nm.start("nm", {"-D", "--defined-only", brivalo::testing::buildPath("src/entry/libbrivalo.so")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList names;
-    for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            names << QString::fromLatin1(line.split(' ').last());
+    // "address type name"; a lower-case type is a local symbol, which no program can look up
+    // (the linker may keep a few in the dynamic table for its own relocations).
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() == 3 && fields[1].size() == 1 && QChar(fields[1][0]).isUpper())
+            names << QString::fromLatin1(fields[2]);
+    }
     QStringList expected;
     for (const forms::WindowDescription& spec : entry::windowCatalog())
         expected << spec.exportName;

@@ -2,6 +2,8 @@
 # Runs one host scenario end to end: a fresh demo installation, brivalo-host --script on it,
 # and a byte comparison of what the host printed with the expected transcript.
 #   run-scenario.sh BUILD_DIR SCRIPT EXPECTED [demo options...]
+# BRIVALO_SCENARIO_BEFORE may name scripts (blank-separated paths) that run first on the same
+# installation, as `make demo` runs the scripts before a numbered one; their output is not compared.
 # The transcript is a golden file: brivalo-golden-compare compares it byte for byte, and
 # rewrites it with BRIVALO_UPDATE_GOLDEN=1 (scripts/update-golden.sh).
 set -euo pipefail
@@ -9,6 +11,10 @@ BUILD=$1; SCRIPT=$2; EXPECTED=$3; shift 3
 WORK=$(mktemp -d /tmp/brivalo-scenario-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 "$BUILD/tools/demo/brivalo-demo" --output "$WORK/demo" "$@" > "$WORK/demo.log"
+for before in ${BRIVALO_SCENARIO_BEFORE:-}; do
+  "$BUILD/tools/host/brivalo-host" --home "$WORK/demo/host" --script "$before" --timeout 300 \
+    > "$WORK/before.txt" 2>&1 || { echo "$before failed"; cat "$WORK/before.txt"; exit 1; }
+done
 set +e
 "$BUILD/tools/host/brivalo-host" --home "$WORK/demo/host" --script "$SCRIPT" --timeout 120 \
   --define demo="$WORK/demo" > "$WORK/out.txt" 2> "$WORK/err.txt"

@@ -75,4 +75,20 @@ QString HostFixture::queryText(const QString& path, const QString& sql) {
     return text::valueToText(Statement(tr, sql).scalar());
 }
 
+QStringList HostFixture::queryRows(const QString& path, const QString& sql) {
+    Attachment db;
+    db.connect(path, {});
+    Transaction tr(db);
+    Statement query(tr, sql);
+    query.execute();
+    QStringList rows;
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.columnCount(); ++i)
+            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
+        rows << columns.join('|');
+    }
+    return rows;
+}
+
 } // namespace brivalo::testing

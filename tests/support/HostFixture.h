@@ -34,6 +34,8 @@ public:
     static void execute(const QString& nativeDatabasePath, const QStringList& statements);
     /// The first column of the first row, as text ("" when no row or NULL).
     static QString queryText(const QString& nativeDatabasePath, const QString& sql);
+    /// Every row, its columns as text joined by "|" (NULL as "<null>").
+    static QStringList queryRows(const QString& nativeDatabasePath, const QString& sql);
 
 private:
     TempDir m_dir;

@@ -9,6 +9,7 @@
 #include "entry/Launcher.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
+#include "support/NewWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,14 +35,12 @@ protected:
 
     /// Opens the window of an entry point for user 1; the new window, or null.
     QWidget* open(const char* exportName) {
-        const QWidgetList before = QApplication::topLevelWidgets();
         auto answers = std::make_unique<ui::ScriptedUserInterface>();
         m_answers = answers.get();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
+        return newWindow([&] {
+            EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)),
+                      0);
+        });
     }
     /// The messages and questions of the open window, in order (since the last clear).
     QStringList messages() const { return m_answers ? m_answers->texts() : QStringList(); }

@@ -6,6 +6,7 @@
 #include "SourceTables.h"
 #include "Spesometro2017Demo.h"
 #include "SpesometroYear.h"
+#include "VatCodeTables.h"
 
 #include "archive/CompanyArchiveBuilder.h"
 #include "archive/HostSchema.h"
@@ -261,6 +262,7 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
             const QString exportFolder = root + "/export/" + c.identity.code;
             QDir().mkpath(exportFolder);
             createArchive(archive, c, agendaPath, exportFolder);
+            prepareVatCodeTables(working, archive);
             // The second company also keeps a year of the 2011-2012 communication.
             if (i == 1)
                 addSpesometroYear(archive, exportFolder);
