@@ -30,8 +30,9 @@ TElResNoResForm::TElResNoResForm(environment::TTabXForm& environment, QWidget* p
     buildControls();
 
     const SpesometroSettings settings = SpesometroSettings::fromEnvironment(environment);
-    m_memoLines = std::make_unique<MemoLines>(m_memo);
-    m_panelProgress = std::make_unique<PanelProgress>(m_panel, m_label, m_progress);
+    m_memoLines = std::make_unique<forms::MemoLines>(m_memo);
+    m_panelProgress =
+        std::make_unique<forms::RunProgressDisplay>(m_label, m_progress, QList<QWidget*>{m_panel});
     m_log = std::make_unique<acquisition::AcquisitionLog>(settings.logPath, m_memoLines.get(),
                                                           [this] { m_memoLines->clear(); });
     m_engine = std::make_unique<ConsolidamentoSpesometro>(*m_transaction, settings, environment.ui(), *m_log,
@@ -51,17 +52,17 @@ TElResNoResForm::~TElResNoResForm() {
 
 void TElResNoResForm::buildControls() {
     m_controls = new QWidget(this);
-    auto* buttonAnno = namedButton("ButtonAnno", "&Anno", m_controls);
+    auto* buttonAnno = forms::namedButton("ButtonAnno", "&Anno", m_controls);
     m_editAnno = new QLineEdit(m_controls);
     m_editAnno->setObjectName("EditAnno");
     m_editAnno->setReadOnly(true);
-    auto* buttonDataFinoAl = namedButton(
+    auto* buttonDataFinoAl = forms::namedButton(
         "ButtonDataFinoAl", "Ricerca Documenti Da Includere Nell'Anno Da Consolidare Fino Al", m_controls);
     buttonDataFinoAl->setFlat(true);
     m_editDataFinoAl = new forms::TEditData(m_controls);
     m_editDataFinoAl->setObjectName("EditDataFinoAl");
-    auto* buttonElabora = namedButton("ButtonElabora", "&Elabora Anno Sel.", m_controls);
-    auto* buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", m_controls);
+    auto* buttonElabora = forms::namedButton("ButtonElabora", "&Elabora Anno Sel.", m_controls);
+    auto* buttonChiudi = forms::namedButton("ButtonChiudi", "Ch&iudi", m_controls);
 
     auto* top = new QGridLayout(m_controls);
     top->setContentsMargins(0, 0, 0, 0);

@@ -74,8 +74,8 @@ private:
     bool m_tableReady = true;
     bool m_running = false;
 
-    std::unique_ptr<MemoLines> m_memoLines;
-    std::unique_ptr<PanelProgress> m_panelProgress;
+    std::unique_ptr<forms::MemoLines> m_memoLines;
+    std::unique_ptr<forms::RunProgressDisplay> m_panelProgress;
     std::unique_ptr<acquisition::AcquisitionLog> m_log;
     std::unique_ptr<ConsolidamentoSpesometro> m_engine;
 };

@@ -28,8 +28,9 @@ TElabGruppiForm::TElabGruppiForm(environment::TTabXForm& environment, QWidget* p
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
     buildControls();
-    m_memoLines = std::make_unique<MemoLines>(m_memo);
-    m_panelProgress = std::make_unique<PanelProgress>(m_panel, m_labelElab, m_progress);
+    m_memoLines = std::make_unique<forms::MemoLines>(m_memo);
+    m_panelProgress =
+        std::make_unique<forms::RunProgressDisplay>(m_labelElab, m_progress, QList<QWidget*>{m_panel});
     const SpesometroSettings settings = SpesometroSettings::fromEnvironment(environment);
     GroupDialogs& dialogs = *this;
     m_engine = std::make_unique<ElaborazioneGruppi>(*m_transaction, settings, environment.ui(), *m_memoLines,
@@ -44,7 +45,7 @@ TElabGruppiForm::~TElabGruppiForm() = default;
 
 void TElabGruppiForm::buildControls() {
     m_controls = new QWidget(this);
-    auto* buttonAnno = namedButton("ButtonAnno", "Anno", m_controls);
+    auto* buttonAnno = forms::namedButton("ButtonAnno", "Anno", m_controls);
     m_editAnno = new QLineEdit(m_controls);
     m_editAnno->setObjectName("EditAnno");
     m_editAnno->setMaxLength(4);
@@ -58,10 +59,10 @@ void TElabGruppiForm::buildControls() {
     m_editPIvaCliente->setObjectName("EditPIvaCliente");
     m_editPIvaFornitore = new QLineEdit(singole);
     m_editPIvaFornitore->setObjectName("EditPIvaFornitore");
-    auto* pickCliente = namedButton("ButtonPIvaCliente", "Partita iva &cliente", singole);
-    auto* pickFornitore = namedButton("ButtonPIvaFornitore", "Partita iva &fornitore", singole);
-    auto* elabCliente = namedButton("ButtonElabCliente", "Elabora cliente", singole);
-    auto* elabFornitore = namedButton("ButtonElabFornitore", "Elabora fornitore", singole);
+    auto* pickCliente = forms::namedButton("ButtonPIvaCliente", "Partita iva &cliente", singole);
+    auto* pickFornitore = forms::namedButton("ButtonPIvaFornitore", "Partita iva &fornitore", singole);
+    auto* elabCliente = forms::namedButton("ButtonElabCliente", "Elabora cliente", singole);
+    auto* elabFornitore = forms::namedButton("ButtonElabFornitore", "Elabora fornitore", singole);
     auto* singoleLayout = new QGridLayout(singole);
     singoleLayout->addWidget(pickCliente, 0, 0);
     singoleLayout->addWidget(m_editPIvaCliente, 0, 1);
@@ -84,10 +85,10 @@ void TElabGruppiForm::buildControls() {
     m_forzaSoglia =
         new QCheckBox("Forza creazione gruppo anche se l'insieme doc non supera valore soglia", m_controls);
     m_forzaSoglia->setObjectName("CheckForzaSoglia");
-    auto* elabora = namedButton("ButtonElabora", "&Elabora tutti", m_controls);
-    auto* info = namedButton("ButtonMostraInfoGruppi", "&Mostra info gruppi", m_controls);
-    auto* verifica = namedButton("ButtonVerificaRegolarita", "Verifica regolarità", m_controls);
-    auto* chiudi = namedButton("ButtonChiudi", "&Chiudi", m_controls);
+    auto* elabora = forms::namedButton("ButtonElabora", "&Elabora tutti", m_controls);
+    auto* info = forms::namedButton("ButtonMostraInfoGruppi", "&Mostra info gruppi", m_controls);
+    auto* verifica = forms::namedButton("ButtonVerificaRegolarita", "Verifica regolarità", m_controls);
+    auto* chiudi = forms::namedButton("ButtonChiudi", "&Chiudi", m_controls);
 
     auto* grid = new QGridLayout(m_controls);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -74,8 +74,8 @@ private:
     QWidget* m_controls = nullptr;
     bool m_running = false;
 
-    std::unique_ptr<MemoLines> m_memoLines;
-    std::unique_ptr<PanelProgress> m_panelProgress;
+    std::unique_ptr<forms::MemoLines> m_memoLines;
+    std::unique_ptr<forms::RunProgressDisplay> m_panelProgress;
     std::unique_ptr<ElaborazioneGruppi> m_engine;
 };
 

@@ -23,17 +23,17 @@ TExpSpesometroForm::TExpSpesometroForm(environment::TTabXForm& environment, QWid
         std::make_unique<EsportazioneArt21>(*m_transaction, Art21Settings::fromEnvironment(environment),
                                             environment.ui(), &environment.technicalLog());
 
-    auto* buttonPercorso = namedButton("ButtonPercorsoFile", "&Percorso File ECF", this);
+    auto* buttonPercorso = forms::namedButton("ButtonPercorsoFile", "&Percorso File ECF", this);
     m_editPercorso = new QLineEdit(m_engine->settings().percorsoFileECF, this);
     m_editPercorso->setObjectName("EditPercorsoECF");
     m_editPercorso->setReadOnly(true);
-    auto* buttonAnno = namedButton("ButtonAnno", "&Anno", this);
+    auto* buttonAnno = forms::namedButton("ButtonAnno", "&Anno", this);
     m_editAnno = new QLineEdit(this);
     m_editAnno->setObjectName("EditAnno");
     m_editAnno->setReadOnly(true);
-    auto* buttonEsporta = namedButton("ButtonEsporta", "&Esporta File", this);
+    auto* buttonEsporta = forms::namedButton("ButtonEsporta", "&Esporta File", this);
     buttonEsporta->setToolTip("Esporta i dati \r\nelaborati degli \r\nelenchi in un \r\nfile ECF");
-    auto* buttonChiudi = namedButton("ButtonChiudi", "Ch&iudi", this);
+    auto* buttonChiudi = forms::namedButton("ButtonChiudi", "Ch&iudi", this);
     buttonChiudi->setToolTip("Chiudi finestra");
     auto* label = new QLabel("Permette di interrogare l'archivio\r\ndell'elenco clienti fornitori", this);
 

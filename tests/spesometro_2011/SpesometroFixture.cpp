@@ -1,4 +1,5 @@
 #include "SpesometroFixture.h"
+#include "support/DatabaseRows.h"
 
 #include "archive/CompanyArchiveBuilder.h"
 #include "platform/firebird/Statement.h"
@@ -132,33 +133,14 @@ void SpesometroFixture::execute(const QString& sql, const QVariantList& values) 
     transaction->commitRetaining();
 }
 
-namespace {
-
-QStringList queryRows(firebird::Attachment& database, const QString& sql) {
-    firebird::Transaction reader(database);
-    firebird::Statement query(reader, sql);
-    query.execute();
-    QStringList result;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.columnCount(); ++i)
-            columns << (query.isNull(i) ? QString("<null>") : text::valueToText(query.value(i)));
-        result << columns.join("|");
-    }
-    query.closeCursor();
-    return result;
-}
-
-} // namespace
-
 QStringList SpesometroFixture::rows(const QString& sql) {
-    return queryRows(database, sql);
+    return brivalo::testing::queryRows(database, sql);
 }
 
 QStringList SpesometroFixture::archiveRows(const QString& archivePath, const QString& sql) {
     firebird::Attachment other;
     other.connect(archivePath, {});
-    return queryRows(other, sql);
+    return brivalo::testing::queryRows(other, sql);
 }
 
 QString SpesometroFixture::scalar(const QString& sql) {

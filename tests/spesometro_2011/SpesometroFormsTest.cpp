@@ -2,14 +2,13 @@
 // year, the consolidation with its grids, and the art. 21 file, each driven through its
 // buttons with its questions answered directly; and the preview of a group and its buttons.
 #include "SpesometroFixture.h"
-#include "archive/CompanyArchiveBuilder.h"
-#include "entry/Launcher.h"
 #include "forms_common/WindowSession.h"
 #include "grid/TKVRGrid.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "spesometro_2011/GroupDialogsForms.h"
 #include "support/HostFixture.h"
+#include "support/LaunchedWindowTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,13 +24,10 @@ using brivalo::testing::HostFixture;
 
 namespace {
 
-class Spe2011Forms : public ::testing::Test {
+class Spe2011Forms : public brivalo::testing::LaunchedWindowTest {
 protected:
     void SetUp() override {
-        qApp->setProperty("brivalo.hostFolder", fixture.nativeHostFolder());
-        archive::CompanyArchiveOptions tables;
-        tables.hostTables = false;
-        archive::CompanyArchiveBuilder(tables).addTo(fixture.nativeArchivePath());
+        LaunchedWindowTest::SetUp();
         QDir().mkpath(exportFolder());
         const QStringList settings = {"ImportoSpesometro",
                                       "3000",
@@ -71,36 +67,11 @@ protected:
                        .arg(n);
         HostFixture::execute(fixture.nativeArchivePath(), sql);
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qApp->setProperty("brivalo.hostFolder", QVariant());
-    }
-
     QString exportFolder() const { return fixture.dir().path() + "/ecf"; }
 
-    QWidget* open(const char* exportName) {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        auto answers = std::make_unique<ui::ScriptedUserInterface>();
-        m_answers = answers.get();
-        EXPECT_EQ(entry::launch(exportName, HostFixture::kUser, HostFixture::kSlot, std::move(answers)), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    template <typename T> static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     QString archiveText(const QString& sql) {
         return HostFixture::queryText(fixture.nativeArchivePath(), sql);
     }
-
-    HostFixture fixture;
-    ui::ScriptedUserInterface* m_answers = nullptr; // owned by the open window
 };
 
 } // namespace
@@ -116,7 +87,7 @@ TEST_F(Spe2011Forms, TheGroupWindowGroupsTheYear) {
           "ButtonMostraInfoGruppi", "ButtonVerificaRegolarita", "ButtonChiudi"})
         child<QPushButton>(w, name);
     child<QPushButton>(w, "ButtonElabora")->click();
-    EXPECT_EQ(m_answers->texts(),
+    EXPECT_EQ(messages(),
               QStringList({"Avviare la creazione dei gruppi?",
                            "Conteggio congruenza numero clienti italiani ok", "Elaborazione completata"}));
     EXPECT_EQ(child<QPlainTextEdit>(w, "MemoLog")->toPlainText(),
@@ -131,13 +102,12 @@ TEST_F(Spe2011Forms, TheConsolidationWindowConsolidatesAYearAndShowsIt) {
                          {"UPDATE PNOTAMOV SET IMPONIBILE=4000", "UPDATE PNOTA SET IMPONIBILE=4000"});
     QWidget* w = open("ShowElResNoResFormX");
     ASSERT_NE(w, nullptr);
-    m_answers->queueYear("2024");
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     EXPECT_EQ(child<QLineEdit>(w, "EditAnno")->text(), "2024");
     EXPECT_EQ(child<QLineEdit>(w, "EditDataFinoAl")->text(), "31/12/2024");
     child<QPushButton>(w, "ButtonElabora")->click();
-    EXPECT_TRUE(m_answers->texts().contains("Elaborazione terminata"))
-        << m_answers->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages().contains("Elaborazione terminata")) << messages().join("\n").toStdString();
     EXPECT_EQ(child<grid::TKVRGrid>(w, "GridElResFatt")->model()->rowCount(), 3);
     EXPECT_TRUE(child<QPlainTextEdit>(w, "MemoLog")->toPlainText().contains("Fine elaborazione"));
     EXPECT_EQ(archiveText("SELECT COUNT(*) FROM ELRESFATT WHERE ANNO='2024'"), "3");
@@ -152,11 +122,11 @@ TEST_F(Spe2011Forms, TheExportWindowWritesTheFileOfTheYear) {
     QWidget* w = open("ShowExpSpesometroFormX");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(child<QLineEdit>(w, "EditPercorsoECF")->text(), text::hostPath(exportFolder()) + "\\");
-    m_answers->queueYear("2024");
+    answers().queueYear("2024");
     child<QPushButton>(w, "ButtonAnno")->click();
     child<QPushButton>(w, "ButtonEsporta")->click();
-    EXPECT_EQ(m_answers->texts(), QStringList({"DIALOG Impostare anno", "Procedere con l'esportazione?",
-                                               "Esportazione terminata"}));
+    EXPECT_EQ(messages(), QStringList({"DIALOG Impostare anno", "Procedere con l'esportazione?",
+                                       "Esportazione terminata"}));
     EXPECT_EQ(brivalo::testing::fileBytes(exportFolder() + "/01234560017_ART21.ecf").size(), 3 * 1800);
 }
 
@@ -183,5 +153,5 @@ TEST_F(Spe2011Forms, ThePreviewTogglesAndCreatesTheGroup) {
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(outcome.committed);
     EXPECT_EQ(outcome.rowsWritten, 2);
-    EXPECT_TRUE(m_answers->texts().contains(GroupPreview::kBelowThreshold));
+    EXPECT_TRUE(messages().contains(GroupPreview::kBelowThreshold));
 }
