@@ -1,7 +1,7 @@
 #include "acquisition/TAnnElabForm.h"
 
 #include "environment/TTabXForm.h"
-#include "forms_common/FormCaption.h"
+#include "forms_common/FormControls.h"
 #include "forms_common/TEditData.h"
 #include "platform/firebird/Transaction.h"
 
@@ -18,13 +18,6 @@
 namespace brivalo::acquisition {
 
 namespace {
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 template <typename Field> Field* named(Field* field, const char* name) {
     field->setObjectName(name);
@@ -51,8 +44,7 @@ QGroupBox* group(const QString& title, QWidget* parent) {
 } // namespace
 
 TAnnElabForm::TAnnElabForm(environment::TTabXForm& environment, QWidget* parent) : QWidget(parent) {
-    setObjectName("TAnnElabForm");
-    setWindowTitle(forms::composeCaption(kDesignCaption, environment));
+    forms::prepareWindow(this, "TAnnElabForm", kDesignCaption, environment, QSize(560, 700));
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
     m_engine =
@@ -64,7 +56,7 @@ TAnnElabForm::TAnnElabForm(environment::TTabXForm& environment, QWidget* parent)
     layout->addWidget(speInfoGroup());
     layout->addWidget(registrationsGroup());
     layout->addWidget(tablesGroup());
-    auto* chiudi = button("ButtonChiudi", "Ch&iudi", this);
+    auto* chiudi = forms::namedButton("ButtonChiudi", "Ch&iudi", this);
     chiudi->setToolTip("Chiudi finestra");
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(chiudi, 0, Qt::AlignRight);
@@ -81,8 +73,8 @@ TAnnElabForm::~TAnnElabForm() = default;
 QWidget* TAnnElabForm::listGroup() {
     QGroupBox* box = group("Annullamento Consolidamenti Allegati Clienti Fornitori", this);
     m_editAnno = named(new QLineEdit(QString::number(QDate::currentDate().year()), box), "EditAnno");
-    auto* run = button("ButtonAnCons", "A&zzera Consolidamenti Anno Selez.", box);
-    box->layout()->addWidget(captionAndField(button("ButtonAnno", "Anno", box), m_editAnno, box));
+    auto* run = forms::namedButton("ButtonAnCons", "A&zzera Consolidamenti Anno Selez.", box);
+    box->layout()->addWidget(captionAndField(forms::namedButton("ButtonAnno", "Anno", box), m_editAnno, box));
     box->layout()->addWidget(run);
     connect(run, &QPushButton::clicked, this, &TAnnElabForm::ButtonAnConsClick);
     return box;
@@ -95,8 +87,9 @@ QWidget* TAnnElabForm::spesometroGroup(environment::TTabXForm& environment) {
         named(new QLineEdit(
                   defaultYear.isEmpty() ? QString::number(QDate::currentDate().year()) : defaultYear, box),
               "EditAnno1");
-    auto* run = button("ButtonAnCons1", "A&zzera Consolidamenti Anno Selez.", box);
-    box->layout()->addWidget(captionAndField(button("ButtonAnno1", "Anno", box), m_editAnno1, box));
+    auto* run = forms::namedButton("ButtonAnCons1", "A&zzera Consolidamenti Anno Selez.", box);
+    box->layout()->addWidget(
+        captionAndField(forms::namedButton("ButtonAnno1", "Anno", box), m_editAnno1, box));
     box->layout()->addWidget(run);
     connect(run, &QPushButton::clicked, this, &TAnnElabForm::ButtonAnCons1Click);
     return box;
@@ -113,16 +106,17 @@ QWidget* TAnnElabForm::speInfoGroup() {
     m_editNRifGruppo = named(new QLineEdit(box), "EditNRifGruppo");
     m_editCodCli = named(new QLineEdit(box), "EditCodCli");
     m_editCodFor = named(new QLineEdit(box), "EditCodFor");
-    m_gruppoFields = captionAndField(button("ButtonNRifGruppo", "N°", box), m_editNRifGruppo, box);
-    m_clienteFields = captionAndField(button("ButtonCodCli", "Codice", box), m_editCodCli, box);
-    m_fornitoreFields = captionAndField(button("ButtonCodFor", "Codice", box), m_editCodFor, box);
+    m_gruppoFields =
+        captionAndField(forms::namedButton("ButtonNRifGruppo", "N°", box), m_editNRifGruppo, box);
+    m_clienteFields = captionAndField(forms::namedButton("ButtonCodCli", "Codice", box), m_editCodCli, box);
+    m_fornitoreFields = captionAndField(forms::namedButton("ButtonCodFor", "Codice", box), m_editCodFor, box);
     for (QRadioButton* radio : {m_tutti, m_gruppo, m_cliente, m_fornitore}) {
         box->layout()->addWidget(radio);
         connect(radio, &QRadioButton::toggled, this, &TAnnElabForm::showScopeFields);
     }
     for (QWidget* fields : {m_gruppoFields, m_clienteFields, m_fornitoreFields})
         box->layout()->addWidget(fields);
-    auto* run = button("ButtonAzzeraSpeInfo", "Azzera tabella speinfo", box);
+    auto* run = forms::namedButton("ButtonAzzeraSpeInfo", "Azzera tabella speinfo", box);
     box->layout()->addWidget(run);
     connect(run, &QPushButton::clicked, this, &TAnnElabForm::ButtonAzzeraSpeInfoClick);
     return box;
@@ -132,11 +126,11 @@ QWidget* TAnnElabForm::registrationsGroup() {
     QGroupBox* box = group("Annullamenti Acquisizioni Prima Nota", this);
     m_editDataIniziale = named(new forms::TEditData(box), "EditDataIniziale");
     m_editDataFinale = named(new forms::TEditData(box), "EditDataFinale");
+    box->layout()->addWidget(captionAndField(forms::namedButton("ButtonDataIniziale", "Data Iniziale", box),
+                                             m_editDataIniziale, box));
     box->layout()->addWidget(
-        captionAndField(button("ButtonDataIniziale", "Data Iniziale", box), m_editDataIniziale, box));
-    box->layout()->addWidget(
-        captionAndField(button("ButtonDataFinale", "Data Finale", box), m_editDataFinale, box));
-    auto* run = button("ButtonAnReg", "&Azzera Registrazioni Range Selez.", box);
+        captionAndField(forms::namedButton("ButtonDataFinale", "Data Finale", box), m_editDataFinale, box));
+    auto* run = forms::namedButton("ButtonAnReg", "&Azzera Registrazioni Range Selez.", box);
     box->layout()->addWidget(run);
     connect(run, &QPushButton::clicked, this, &TAnnElabForm::ButtonAnRegClick);
     return box;
@@ -149,7 +143,7 @@ QWidget* TAnnElabForm::tablesGroup() {
     m_codiciIva = named(new QCheckBox("Codici IVA", box), "CheckCodiciIva");
     for (QCheckBox* check : {m_clienti, m_fornitori, m_codiciIva})
         box->layout()->addWidget(check);
-    auto* run = button("ButtonAnnTab", "Azzera &Tabelle Selezionate", box);
+    auto* run = forms::namedButton("ButtonAnnTab", "Azzera &Tabelle Selezionate", box);
     box->layout()->addWidget(run);
     connect(run, &QPushButton::clicked, this, &TAnnElabForm::ButtonAnnTabClick);
     return box;

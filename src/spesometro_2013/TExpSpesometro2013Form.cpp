@@ -2,9 +2,8 @@
 
 #include "environment/TTabXForm.h"
 #include "forms_common/ExportFolder.h"
-#include "forms_common/FormCaption.h"
+#include "forms_common/FormControls.h"
 #include "platform/firebird/Transaction.h"
-#include "spesometro_2011/FormParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,13 +13,11 @@
 
 namespace brivalo::spesometro_2013 {
 
-using spesometro_2011::namedButton;
+using forms::namedButton;
 
 TExpSpesometro2013Form::TExpSpesometro2013Form(environment::TTabXForm& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
-    setObjectName("TExpSpesometro2013Form");
-    setWindowTitle(forms::composeCaption(kDesignCaption, environment));
-    resize(600, 300);
+    forms::prepareWindow(this, "TExpSpesometro2013Form", kDesignCaption, environment, QSize(600, 300));
     m_transaction = std::make_unique<firebird::Transaction>(
         environment.IBDatabase1(), firebird::TransactionParameters::concurrencyNoWait());
     m_engine = std::make_unique<EsportazioneSpesometro2013>(
