@@ -4,7 +4,7 @@ DEMO ?= demo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build demo gui test bench sanitize format clean
+.PHONY: deps configure build demo gui test bench package sanitize format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,10 @@ test: build
 
 bench: build
 	scripts/run-bench.sh $(BUILD)
+
+# The Debian package of the programs, the library and the manuals, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 sanitize: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIVALO_SANITIZE=ON -DBRIVALO_BENCH=OFF

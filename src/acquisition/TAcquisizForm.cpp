@@ -173,7 +173,7 @@ void TAcquisizForm::openWindow() {
         m_editDataFinale->setText(period->dataFinale);
     } else {
         // The window opens all the same; the memo says why the dates are today's.
-        m_memo->appendPlainText(problem);
+        m_memoLines->line(problem);
     }
 
     m_buttonAcqPNotaNoCliFor->setVisible(m_engine->parameters().abilitaAcqNoCliFor == "1");

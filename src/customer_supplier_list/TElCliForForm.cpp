@@ -50,7 +50,7 @@ TElCliForForm::TElCliForForm(environment::TTabXForm& environment, QWidget* paren
     m_phaseProgress = std::make_unique<forms::RunProgressDisplay>(
         m_labelElab, m_progressione, QList<QWidget*>{m_labelElab, m_progressione});
     m_log = std::make_unique<acquisition::AcquisitionLog>(listParameters.logConsolidamenti, m_memoLines.get(),
-                                                          [this] { m_memoLog->clear(); });
+                                                          [this] { m_memoLines->clear(); });
     m_engine = std::make_unique<ConsolidamentoElenchi>(*m_transaction, listParameters, environment.ui(),
                                                        *m_log, *m_phaseProgress, &environment.technicalLog());
     try {

@@ -6,6 +6,7 @@
 #include "forms_common/WindowUserInterface.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/text/HostFormat.h"
+#include "platform/ui/ItalianButtons.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -37,6 +38,9 @@ void copyCompanySettings(TTabXForm& env, const WindowDescription& window, const 
 void launchWindow(const WindowDescription& window, int32_t user, int32_t slot,
                   std::unique_ptr<ui::UserInterface>& userInterface) {
     text::applyHostFormat();
+    // Qt's own dialogs (file choosers, print preview) speak Italian like the windows; a
+    // missing translation package leaves them in English and is no reason to stop.
+    ui::loadQtItalianTranslations();
     if (!userInterface)
         userInterface = std::make_unique<forms::WindowUserInterface>();
     auto env = std::make_unique<TTabXForm>(environment::HostSettings::fromApplication(), *userInterface);

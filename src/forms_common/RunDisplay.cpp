@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextCursor>
 
 namespace brivalo::forms {
 
@@ -27,11 +28,22 @@ void RunProgressDisplay::setStatus(const QString& text) {
 }
 
 void MemoLines::line(const QString& text) {
-    m_memo->appendPlainText(text);
+    // An empty memo is one empty block, which appendPlainText fills instead of adding a
+    // block: after empty lines only, the next line gets its block here.
+    if (m_lines > 0 && m_memo->document()->isEmpty()) {
+        QTextCursor cursor(m_memo->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(text);
+    } else {
+        m_memo->appendPlainText(text);
+    }
+    ++m_lines;
 }
 
 void MemoLines::clear() {
     m_memo->clear();
+    m_lines = 0;
 }
 
 } // namespace brivalo::forms

@@ -3,7 +3,8 @@
 //  - RunProgressDisplay: a label naming the step and a progress bar, with the widgets that
 //    are shown only during a run (the label and the bar, or the panel holding them); an empty
 //    status hides them. The window repaints as they change; the user's input waits.
-//  - MemoLines: a read-only memo as the display of the run's log.
+//  - MemoLines: a read-only memo as the display of the run's log, one memo line per log
+//    line (empty ones included); it is the memo's only writer.
 // The buttons such windows make come from FormControls (namedButton).
 
 #include "forms_common/FormControls.h"
@@ -39,6 +40,7 @@ public:
 
 private:
     QPlainTextEdit* m_memo;
+    qint64 m_lines = 0; // written since the memo was last cleared
 };
 
 } // namespace brivalo::forms

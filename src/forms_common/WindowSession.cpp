@@ -1,6 +1,7 @@
 #include "forms_common/WindowSession.h"
 
 #include "environment/PositionStore.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -61,11 +62,11 @@ void WindowSession::restorePosition() {
         return;
     environment::PositionStore store(m_environment->IBDatabase1(), &m_environment->technicalLog());
     if (auto g = store.read(*m_windowCode, m_environment->GetNumUser()))
-        m_window->setGeometry(*g);
+        m_window->setGeometry(ui::WindowPlacement::ofApplication().windowGeometry(*g));
 }
 
 void WindowSession::savePosition() {
-    if (!m_windowCode)
+    if (!m_windowCode || !ui::WindowPlacement::keepsPositions())
         return;
     environment::PositionStore store(m_environment->IBDatabase1(), &m_environment->technicalLog());
     store.save(*m_windowCode, m_environment->GetNumUser(), m_window->geometry());

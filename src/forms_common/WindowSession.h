@@ -1,9 +1,10 @@
 #pragma once
 // What every window of the library shares without a common base class: attached to a
 // window as a child object, it restores the window's saved position when the window is
-// first shown, runs the window's close actions (grid layouts) and saves its position when
-// it closes, and, for a window opened by the host, owns the window's environment and its
-// message interface, which are freed together with the window.
+// first shown (where the user can reach it: ui::WindowPlacement), runs the window's close
+// actions (grid layouts) and saves its position when it closes (not on the offscreen platform), and, for a
+// window opened by the host, owns the window's environment and its message interface, which are freed
+// together with the window.
 
 #include "environment/TTabXForm.h"
 #include "platform/ui/UserInterface.h"

@@ -24,9 +24,18 @@ int choice(const QVariant& value, int count, int fallback) {
     return ok && n >= 0 && n < count ? n : fallback;
 }
 
+bool hasPosition(const firebird::Statement& st) {
+    return st.value("POSX").isValid() && st.value("POSY").isValid();
+}
+
+bool hasOptions(const firebird::Statement& st) {
+    return st.value("INFO3").isValid() && st.value("INFO4").isValid() && st.value("INFO1").isValid();
+}
+
 SearchDialogPlacement fromRow(const firebird::Statement& st) {
     SearchDialogPlacement p;
-    p.position = QPoint(st.value("POSX").toInt(), st.value("POSY").toInt());
+    if (hasPosition(st))
+        p.position = QPoint(st.value("POSX").toInt(), st.value("POSY").toInt());
     p.kind = SearchKind(choice(st.value("INFO3"), 3, 0));
     p.upper = st.value("INFO4").toString().trimmed() != "0";
     p.ordering = SearchOrdering(choice(st.value("INFO1"), 3, 1));
@@ -54,7 +63,7 @@ std::optional<SearchDialogPlacement> SearchDialogStore::read(int project, int si
         bindKey(st, project, situation, user);
         if (!st.next())
             return std::nullopt;
-        if (!st.value("POSX").isValid() || !st.value("POSY").isValid())
+        if (!hasPosition(st) && !hasOptions(st))
             return std::nullopt; // a window's row without the dialog's values
         return fromRow(st);
     } catch (const firebird::Error& e) {
@@ -76,21 +85,27 @@ bool SearchDialogStore::save(int project, int situation, int user, const SearchD
             bindKey(st, project, situation, user);
             if (st.next()) {
                 exists = true;
-                if (st.value("POSX").isValid() && st.value("POSY").isValid() && fromRow(st) == placement &&
-                    st.value("INFO3").isValid() && st.value("INFO4").isValid() && st.value("INFO1").isValid())
+                SearchDialogPlacement stored = fromRow(st);
+                if (!placement.position)
+                    stored.position.reset();
+                if (stored == placement && hasOptions(st))
                     return false;
             }
         }
+        const bool position = placement.position.has_value();
+        const QString positionColumns = position ? "PosX, PosY, " : "";
         firebird::Statement write(
-            tr, exists
-                    ? "UPDATE " + table +
-                          "\nSET PosX=:POSX, PosY=:POSY, Info3=:INFO3, Info4=:INFO4, Info1=:INFO1" + kKeyLines
-                    : "INSERT INTO " + table +
-                          " (CodiceProgetto, CodiceSituazione, CodiceUtente, PosX, PosY, Info3, Info4, Info1)"
-                          "\nVALUES (:PROGETTO, :SITUAZIONE, :UTENTE, :POSX, :POSY, :INFO3, :INFO4, :INFO1)");
+            tr, exists ? "UPDATE " + table + "\nSET " + (position ? "PosX=:POSX, PosY=:POSY, " : "") +
+                             "Info3=:INFO3, Info4=:INFO4, Info1=:INFO1" + kKeyLines
+                       : "INSERT INTO " + table + " (CodiceProgetto, CodiceSituazione, CodiceUtente, " +
+                             positionColumns +
+                             "Info3, Info4, Info1)\nVALUES (:PROGETTO, :SITUAZIONE, :UTENTE, " +
+                             (position ? ":POSX, :POSY, " : "") + ":INFO3, :INFO4, :INFO1)");
         bindKey(write, project, situation, user);
-        write.bind("POSX", placement.position.x());
-        write.bind("POSY", placement.position.y());
+        if (position) {
+            write.bind("POSX", placement.position->x());
+            write.bind("POSY", placement.position->y());
+        }
         write.bind("INFO3", QString::number(int(placement.kind)));
         write.bind("INFO4", placement.upper ? "1" : "0");
         write.bind("INFO1", QString::number(int(placement.ordering)));

@@ -3,7 +3,8 @@
 // (STOPOS1, or the table the grid names) per project, situation and user, with the
 // dialog's position (PosX, PosY), its search kind (Info3), "Upper" (Info4, 1 or 0) and
 // its ordering (Info1). A row is written only when a value differs, and inserted with its
-// key when there is none; the window size columns of a shared row are left alone. Reads
+// key when there is none; the window size columns of a shared row are left alone, and so
+// is the position when the placement has none (a run that keeps no positions). Reads
 // and writes run on a transaction of their own; failures go to the log and read as "no row".
 
 #include "grid/ColumnSearch.h"
@@ -19,7 +20,7 @@ class TechnicalLog;
 namespace brivalo::grid {
 
 struct SearchDialogPlacement {
-    QPoint position;
+    std::optional<QPoint> position;
     SearchKind kind = SearchKind::GreaterOrEqual;
     bool upper = true;
     SearchOrdering ordering = SearchOrdering::Ascending;

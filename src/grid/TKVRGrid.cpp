@@ -9,6 +9,7 @@
 #include "grid/TStKVRGridForm.h"
 #include "platform/print/PrintLibrary.h"
 #include "platform/ui/QtUserInterface.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -159,7 +160,7 @@ void TKVRGrid::searchCurrentColumn() {
     TRKVRGridForm dialog(*target, m_engine.settings().searchAsYouType, previous, this);
     dialog.setFont(font());
     dialog.setGenericEnabled(m_engine.TipoTabella() == int(GridDataSet::Kind::Query));
-    dialog.place(saved ? std::optional<QPoint>(saved->position) : std::nullopt);
+    dialog.place(saved ? saved->position : std::nullopt);
     m_searchDialog = &dialog;
     connect(&dialog, &TRKVRGridForm::searchRequested, this,
             [this](const SearchRequest& r) { m_engine.search(r); });
@@ -169,8 +170,10 @@ void TKVRGrid::searchCurrentColumn() {
     m_searchDialog = nullptr;
     if (store) {
         const SearchRequest chosen = dialog.request();
-        store->save(m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente(),
-                    {dialog.pos(), chosen.kind, chosen.upper, chosen.ordering});
+        store->save(
+            m_engine.CodiceProgetto(), m_engine.Situazione(), m_engine.Utente(),
+            {ui::WindowPlacement::keepsPositions() ? std::optional<QPoint>(dialog.pos()) : std::nullopt,
+             chosen.kind, chosen.upper, chosen.ordering});
     }
     m_engine.endSearch(!accepted);
     selectColumn(target->column);

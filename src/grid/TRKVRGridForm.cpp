@@ -3,6 +3,7 @@
 #include "forms_common/TEditData.h"
 #include "grid/RadioGroup.h"
 #include "platform/text/SqlConventions.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -165,11 +166,13 @@ void TRKVRGridForm::ButtonEseguiClick() {
 }
 
 void TRKVRGridForm::place(const std::optional<QPoint>& position) {
-    if (position) {
-        move(*position);
-        return;
-    }
     adjustSize();
+    if (position) {
+        if (const auto reachable = ui::WindowPlacement::ofApplication().framePosition(*position, width())) {
+            move(*reachable);
+            return;
+        }
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

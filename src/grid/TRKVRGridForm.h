@@ -43,7 +43,8 @@ public:
     bool isGeneric() const;
     /// "Esegui": the search over every column.
     void ButtonEseguiClick();
-    /// Places the dialog where it was last time, or centres it on the screen.
+    /// Places the dialog where it was last time when the user can reach it there, else centres
+    /// it on the screen.
     void place(const std::optional<QPoint>& position);
     bool searchAsYouType() const { return m_searchAsYouType; }
     bool isSearchPending() const { return m_timer.isActive(); }

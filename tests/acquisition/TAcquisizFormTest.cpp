@@ -4,6 +4,7 @@
 #include "HostSourceTables.h"
 #include "archive/CompanyArchiveBuilder.h"
 #include "entry/Launcher.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/HostFixture.h"
 #include "support/LaunchedWindowTest.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,4 +129,17 @@ TEST_F(AcquisizFormTest, AcquisisciTuttoThroughTheWindow) {
     EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(), "SELECT COUNT(*) FROM PNOTA"), "1");
     EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(), "SELECT CODICE FROM CLIENTI"), "C1");
     EXPECT_TRUE(QFile::exists(fixture.nativeHostFolder() + "/Log/Acquisizioni.txt"));
+}
+
+TEST_F(AcquisizFormTest, TheMemoShowsEveryLineOfTheLogTheFirstEmptyOneIncluded) {
+    writeClienti(working(), {counterpart("C1")});
+    QWidget* w = open();
+    ASSERT_NE(w, nullptr);
+    child<QPushButton>(w, "ButtonAcqCli")->click(); // its log starts with an empty line
+    QFile log(fixture.nativeHostFolder() + "/Log/Acquisizioni.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList logLines = brivalo::text::fromCp1252(log.readAll()).split("\r\n");
+    ASSERT_EQ(logLines.takeLast(), ""); // after the last line end
+    ASSERT_EQ(logLines.constFirst(), "");
+    EXPECT_EQ(child<QPlainTextEdit>(w, "MemoAnomalie")->toPlainText().split('\n'), logLines);
 }

@@ -12,10 +12,12 @@
 #include "support/HostFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -145,22 +147,39 @@ TEST_F(LaunchTest, TwoCallsOpenTwoWindowsAndRegisterTheirHandles) {
     closeAndDelete(c);
 }
 
-TEST_F(LaunchTest, PositionIsSavedOnCloseAndRestoredOnTheNextOpen) {
-    QWidget* w = open("ShowPNotaFormX");
-    w->setGeometry(33, 44, 640, 480);
-    const QRect saved = w->geometry();
-    closeAndDelete(w);
-    firebird::Attachment archive;
-    archive.connect(fixture.nativeArchivePath(), {});
-    EXPECT_EQ(environment::PositionStore(archive).read(2, HostFixture::kUser), saved);
-    archive.disconnect();
-
-    w = open("ShowPNotaFormX");
-    EXPECT_EQ(w->geometry(), saved);
-    closeAndDelete(w);
+TEST_F(LaunchTest, ASavedPositionIsRestoredWhereTheUserCanReachItAndNothingIsSavedOffscreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Out of reach, the window keeps its size and opens centred, its title bar on the screen.
+    const QRect centred(screen.x() + (screen.width() - 400) / 2,
+                        screen.y() + 24 + (screen.height() - 24 - 300) / 2, 400, 300);
+    const struct {
+        QRect saved;
+        QRect shown;
+    } cases[] = {
+        {QRect(33, 44, 400, 300), QRect(33, 44, 400, 300)},
+        {QRect(33, 2, 400, 300), centred},                   // title bar above the screen
+        {QRect(screen.right() + 50, 44, 400, 300), centred}, // on a screen the user no longer has
+    };
+    const auto stored = [&]() {
+        firebird::Attachment archive;
+        archive.connect(fixture.nativeArchivePath(), {});
+        return environment::PositionStore(archive).read(2, HostFixture::kUser);
+    };
+    for (const auto& c : cases) {
+        {
+            firebird::Attachment archive;
+            archive.connect(fixture.nativeArchivePath(), {});
+            environment::PositionStore(archive).save(2, HostFixture::kUser, c.saved);
+        }
+        QWidget* w = open("ShowPNotaFormX");
+        EXPECT_EQ(w->geometry(), c.shown) << c.saved.y();
+        w->setGeometry(60, 70, 500, 400);
+        closeAndDelete(w);
+        EXPECT_EQ(stored(), c.saved) << "a run on the offscreen platform saves no position";
+    }
 
     // The 2017 window keeps no position.
-    w = open("ShowExpSpesometro2017FormX");
+    QWidget* w = open("ShowExpSpesometro2017FormX");
     closeAndDelete(w);
     EXPECT_EQ(HostFixture::queryText(fixture.nativeArchivePath(), "SELECT COUNT(*) FROM STOPOS1"), "1");
 }

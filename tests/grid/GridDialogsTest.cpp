@@ -21,10 +21,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -183,21 +185,36 @@ TEST_F(GridDialogsTest, TheSearchDialogOpensWhereItWasWithTheOptionsChosenLastTi
         dialog.cancel();
     });
     const QString key = " FROM STOPOS1 WHERE CODICEPROGETTO=105 AND CODICESITUAZIONE=1 AND CODICEUTENTE=1";
+    // The options are kept; the position is not, on the offscreen platform.
     const struct {
         const char* column;
         const char* value;
-    } stored[] = {{"POSX", "123"}, {"POSY", "77"},  {"INFO3", "2"}, {"INFO4", "0"},
-                  {"INFO1", "2"},  {"DIMX", "640"}, {"DIMY", "480"}};
+    } stored[] = {{"POSX", ""},   {"POSY", ""},    {"INFO3", "2"}, {"INFO4", "0"},
+                  {"INFO1", "2"}, {"DIMX", "640"}, {"DIMY", "480"}};
     for (const auto& s : stored)
         EXPECT_EQ(archive.scalar(QString("SELECT ") + s.column + key), s.value) << s.column;
 
-    search([](TRKVRGridForm& dialog) {
-        EXPECT_EQ(dialog.pos(), QPoint(123, 77));
-        EXPECT_TRUE(dialog.findChild<QRadioButton*>("RadioTipoRicerca2")->isChecked());
-        EXPECT_FALSE(dialog.findChild<QCheckBox*>("CheckUpper")->isChecked());
-        EXPECT_TRUE(dialog.findChild<QRadioButton*>("RadioTipoOrdinamento2")->isChecked());
-        dialog.cancel();
-    });
+    // A position saved on a desktop is used where the user can reach the title bar, else
+    // the dialog is centred.
+    const struct {
+        int x, y;
+        bool centred;
+    } positions[] = {{123, 77, false}, {123, -20, true}, {5000, 77, true}};
+    for (const auto& p : positions) {
+        archive.execute({QString("UPDATE STOPOS1 SET POSX=%1, POSY=%2 WHERE CODICEPROGETTO=105 AND "
+                                 "CODICESITUAZIONE=1 AND CODICEUTENTE=1")
+                             .arg(p.x)
+                             .arg(p.y)});
+        search([&](TRKVRGridForm& dialog) {
+            const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+            EXPECT_EQ(dialog.pos(), p.centred ? centre - dialog.rect().center() : QPoint(p.x, p.y))
+                << p.x << "," << p.y;
+            EXPECT_TRUE(dialog.findChild<QRadioButton*>("RadioTipoRicerca2")->isChecked());
+            EXPECT_FALSE(dialog.findChild<QCheckBox*>("CheckUpper")->isChecked());
+            EXPECT_TRUE(dialog.findChild<QRadioButton*>("RadioTipoOrdinamento2")->isChecked());
+            dialog.cancel();
+        });
+    }
 }
 
 TEST_F(GridDialogsTest, GenericaSearchesEveryColumnInQueryModeOnly) {

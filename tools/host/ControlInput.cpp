@@ -191,14 +191,23 @@ std::optional<QString> setText(QWidget& control, const QString& value, QString* 
 
 } // namespace
 
+std::optional<QString> ControlInput::unreachable(const QWidget& control) {
+    // Both follow the parents: a control in a hidden or disabled panel is hidden or disabled.
+    if (!control.isVisible())
+        return QString("%1 is hidden").arg(control.objectName());
+    if (!control.isEnabled())
+        return QString("%1 is disabled").arg(control.objectName());
+    return std::nullopt;
+}
+
 bool ControlInput::isSecret(const QWidget& control) {
     const auto* edit = qobject_cast<const QLineEdit*>(&control);
     return edit && edit->echoMode() != QLineEdit::Normal;
 }
 
 std::optional<QString> ControlInput::set(QWidget& control, const QString& value, QString* shown) {
-    if (!control.isEnabled())
-        return QString("%1 is disabled").arg(control.objectName());
+    if (const auto problem = unreachable(control))
+        return problem;
     if (auto* edit = qobject_cast<QLineEdit*>(&control))
         return setLineEdit(*edit, value, shown);
     if (qobject_cast<QPlainTextEdit*>(&control) || qobject_cast<QTextEdit*>(&control))
@@ -220,13 +229,15 @@ std::optional<QString> ControlInput::click(QWidget& control) {
     auto* button = qobject_cast<QAbstractButton*>(&control);
     if (!button)
         return QString("%1 is a %2, not a button").arg(control.objectName(), className(control));
-    if (!button->isEnabled())
-        return QString("%1 is disabled").arg(control.objectName());
+    if (const auto problem = unreachable(control))
+        return problem;
     button->click();
     return std::nullopt;
 }
 
 std::optional<QString> ControlInput::trigger(QAction& action) {
+    if (!action.isVisible())
+        return QString("%1 is hidden").arg(action.objectName());
     if (!action.isEnabled())
         return QString("%1 is disabled").arg(action.objectName());
     action.trigger();

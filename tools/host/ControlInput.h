@@ -1,7 +1,8 @@
 #pragma once
 // Does to a control what a user would: types into a line edit (key by key, so validators,
 // masks and the edit signals behave as with a keyboard), picks a combo box item, ticks a
-// check box, sets a spin box or date, clicks a button or triggers an action.
+// check box, sets a spin box or date, clicks a button or triggers an action. Only what a user
+// can reach: a hidden or disabled control (or one in a hidden or disabled panel) is refused.
 
 #include <QString>
 #include <optional>
@@ -22,6 +23,10 @@ public:
     static std::optional<QString> trigger(QAction& action);
     /// Whether a control's text must not be shown (password fields).
     static bool isSecret(const QWidget& control);
+
+private:
+    /// Why a user could not use the control (hidden or disabled), or nothing.
+    static std::optional<QString> unreachable(const QWidget& control);
 };
 
 } // namespace brivalo::host

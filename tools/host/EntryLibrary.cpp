@@ -3,6 +3,7 @@
 #include "ExportCatalog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -42,13 +43,26 @@ EntryLibrary::EntryPoint EntryLibrary::entryPoint(const QString& name, QString* 
     return reinterpret_cast<EntryPoint>(symbol);
 }
 
-QString EntryLibrary::defaultPath() {
-#ifdef BRIVALO_DEFAULT_LIBRARY
-    const QString built = QStringLiteral(BRIVALO_DEFAULT_LIBRARY);
-    if (QFileInfo(built).isFile())
-        return built;
+QStringList EntryLibrary::candidatePaths(const QString& programFolder) {
+    const QDir folder(programFolder);
+    QStringList paths{folder.filePath("libbrivalo.so")};
+#if defined(BRIVALO_LIBRARY_FROM_PROGRAM) && defined(BRIVALO_LIBRARY_FILE)
+    paths << QDir::cleanPath(
+        folder.filePath(QStringLiteral(BRIVALO_LIBRARY_FROM_PROGRAM "/" BRIVALO_LIBRARY_FILE)));
 #endif
-    return QCoreApplication::applicationDirPath() + "/libbrivalo.so";
+#ifdef BRIVALO_BUILD_LIBRARY
+    paths << QStringLiteral(BRIVALO_BUILD_LIBRARY);
+#endif
+    return paths;
+}
+
+QString EntryLibrary::defaultPath() {
+    const QStringList paths = candidatePaths(QCoreApplication::applicationDirPath());
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return paths.constFirst();
 }
 
 } // namespace brivalo::host

@@ -5,6 +5,7 @@
 // scope of the host.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace brivalo::host {
@@ -25,8 +26,12 @@ public:
     /// The exported function of that name; nullptr with the reason in *error.
     EntryPoint entryPoint(const QString& name, QString* error) const;
 
-    /// The library of this build when it exists, else libbrivalo.so beside the executable.
-    /// Needs the application object.
+    /// Where the library is looked for, in order, for a program in `programFolder`: beside
+    /// the program (libbrivalo.so), in the library folder of the installation the program
+    /// belongs to (bin/../lib/libbrivalo.so.<version>), then in the build the host was built in.
+    static QStringList candidatePaths(const QString& programFolder);
+    /// The first candidate that exists (else the first) for this program. Needs the
+    /// application object.
     static QString defaultPath();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/ui/QtUserInterface.h"
 
 #include "platform/text/HostPath.h"
+#include "platform/ui/ItalianButtons.h"
 #include "platform/ui/TwoFieldDialog.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ std::optional<QString> chooseFile(QWidget* parent, const QString& caption, const
 void QtUserInterface::message(MessageKind kind, const QString& text) {
     QMessageBox box(iconOf(kind), titleOf(kind), shownText(text), QMessageBox::Ok, m_parent);
     box.setObjectName("MessageBox");
+    nameStandardButtons(box);
     box.exec();
 }
 
@@ -76,6 +78,7 @@ bool QtUserInterface::confirm(const QString& text) {
     QMessageBox box(QMessageBox::Question, titleOf(MessageKind::Confirmation), shownText(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setObjectName("MessageBox");
+    nameStandardButtons(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,14 +1,20 @@
 // The user interface behind which the library asks its questions: the scripted one answers
 // from queues, the Qt one shows real dialogs (answered here as a user would).
 #include "platform/text/HostPath.h"
+#include "platform/ui/ItalianButtons.h"
 #include "platform/ui/QtUserInterface.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -76,4 +82,54 @@ TEST(QtUserInterface, FileAndFolderDialogsSpeakInHostPaths) {
 
     // Without a window there is no year question: it answers Cancel.
     EXPECT_EQ(ui.askYear(), std::nullopt);
+}
+
+TEST(QtUserInterface, MessageBoxesNameTheirButtonsInItalian) {
+    ui::QtUserInterface ui;
+    QStringList shown;
+    const auto collect = [&shown](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&shown, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown.clear();
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            shown.sort();
+            box->button(answer)->click();
+        });
+    };
+    collect(QMessageBox::Yes);
+    EXPECT_TRUE(ui.confirm("Procedere?"));
+    EXPECT_EQ(shown, QStringList({"No", "Sì"}));
+    collect(QMessageBox::No);
+    EXPECT_FALSE(ui.confirm("Procedere?"));
+    collect(QMessageBox::Ok);
+    ui.message(ui::MessageKind::Warning, "Attenzione");
+    EXPECT_EQ(shown, QStringList({"OK"}));
+}
+
+TEST(ItalianButtons, EveryStandardButtonOfABoxGetsItsItalianText) {
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel |
+                         QDialogButtonBox::Ok | QDialogButtonBox::Close);
+    ui::nameStandardButtons(box);
+    const struct {
+        QDialogButtonBox::StandardButton button;
+        const char* text;
+    } cases[] = {{QDialogButtonBox::Yes, "Sì"},
+                 {QDialogButtonBox::No, "No"},
+                 {QDialogButtonBox::Cancel, "Annulla"},
+                 {QDialogButtonBox::Ok, "OK"},
+                 {QDialogButtonBox::Close, "Chiudi"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(box.button(c.button)->text(), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(ItalianButtons, QtsOwnDialogsSpeakItalianOnceTheTranslationsAreLoaded) {
+    ASSERT_TRUE(ui::loadQtItalianTranslations()) << "Debian package qt6-translations-l10n missing";
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annulla");
+    EXPECT_EQ(box.button(QDialogButtonBox::Close)->text(), "Chiudi");
+    const int translators = int(qApp->findChildren<QTranslator*>().size());
+    EXPECT_TRUE(ui::loadQtItalianTranslations()); // already there: nothing more is installed
+    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), translators);
 }

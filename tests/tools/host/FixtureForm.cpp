@@ -65,6 +65,14 @@ FixtureForm::FixtureForm(int user, int slot) {
     auto* save = named(new QPushButton("Salva", this), "ButtonSalva", layout);
     auto* wait = named(new QPushButton("Attendi", this), "ButtonAttendi", layout);
     named(new QPushButton("Mai", this), "ButtonDisabilitato", layout)->setEnabled(false);
+    named(new QLineEdit(this), "EditDisabilitato", layout)->setEnabled(false);
+    named(new QPushButton("Nascosto", this), "ButtonNascosto", layout)->setVisible(false);
+    // Controls a user cannot see because the panel holding them is hidden.
+    auto* hiddenPanel = named(new QWidget(this), "PanelNascosto", layout);
+    auto* hiddenLayout = new QVBoxLayout(hiddenPanel);
+    named(new QLineEdit(hiddenPanel), "EditNelPannello", hiddenLayout);
+    named(new QPushButton("Nel pannello", hiddenPanel), "ButtonNelPannello", hiddenLayout);
+    hiddenPanel->setVisible(false);
     auto* busy = named(new QPushButton("Occupato", this), "ButtonOccupato", layout);
     auto* folder = named(new QPushButton("Cartella", this), "ButtonCartella", layout);
     auto* progress = named(new QPushButton("Lungo", this), "ButtonLungo", layout);
@@ -88,6 +96,10 @@ FixtureForm::FixtureForm(int user, int slot) {
     auto* refresh = new QAction("Aggiorna", grid);
     refresh->setObjectName("ActionAggiorna");
     grid->addAction(refresh);
+    auto* hiddenAction = new QAction("Mai vista", grid);
+    hiddenAction->setObjectName("ActionNascosta");
+    hiddenAction->setVisible(false);
+    grid->addAction(hiddenAction);
     connect(refresh, &QAction::triggered, this, [this] { m_memo->appendPlainText("Aggiornato"); });
 
     m_memo = named(new QPlainTextEdit(this), "Memo1", layout);

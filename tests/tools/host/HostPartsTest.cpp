@@ -1,6 +1,7 @@
 // The host's parts in process: the script reader, the command line, the transcript's
 // quoting, the export table and the menu.
 
+#include "EntryLibrary.h"
 #include "ExportCatalog.h"
 #include "HostMenu.h"
 #include "HostOptions.h"
@@ -142,6 +143,15 @@ TEST(HostOptions, ReadsTheModesAndTheirSettings) {
     }
     EXPECT_FALSE(HostOptions::parse({"brivalo-host", "--help"}, &error, &help));
     EXPECT_TRUE(help);
+}
+
+TEST(EntryLibrary, LooksBesideTheProgramThenInItsInstallationThenInTheBuild) {
+    const QStringList paths = EntryLibrary::candidatePaths("/opt/brivalo/bin");
+    ASSERT_EQ(paths.size(), 3);
+    EXPECT_EQ(paths[0], "/opt/brivalo/bin/libbrivalo.so");
+    EXPECT_TRUE(paths[1].startsWith("/opt/brivalo/lib")) << paths[1].toStdString();
+    EXPECT_TRUE(paths[1].endsWith("/libbrivalo.so.0")) << paths[1].toStdString();
+    EXPECT_TRUE(paths[2].contains("/src/entry/libbrivalo.so.")) << paths[2].toStdString();
 }
 
 TEST(ExportCatalog, ListsTheSeventeenEntryPointsInOrder) {
