@@ -33,6 +33,7 @@ list_files ecf "File telematici:"
 list_files CSV "File della comunicazione dati fatture 2017:"
 list_files xlsx "Esportazioni delle query:"
 list_files png "Grafici:"
+list_files nsp "Comunicazioni polivalenti:"
 echo
 echo "Per aprire il menu delle finestre su un desktop:"
 echo "  make gui            (oppure: $BUILD/tools/host/brivalo-host --home $DEMO/host)"

@@ -3,6 +3,7 @@
 #include "acquisition/AcquisitionParameters.h"
 #include "acquisition/TAcquisizForm.h"
 #include "acquisition/TAltreAcqForm.h"
+#include "acquisition/TAnnElabForm.h"
 
 namespace brivalo::acquisition {
 
@@ -29,7 +30,8 @@ const WindowDescription& annullamentoDatiWindow() {
                                      .windowCode = 7,
                                      .hostParameters = {environment::archivioParameter()},
                                      .companySettings =
-                                         environment::textSettings("TBX", {"AnnoSpesometroDefault"})};
+                                         environment::textSettings("TBX", {"AnnoSpesometroDefault"}),
+                                     .factory = &forms::makeForm<TAnnElabForm>};
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "customer_supplier_list/StampaElenchi.h"
 #include "customer_supplier_list/YearGrid.h"
 #include "environment/TTabXForm.h"
+#include "forms_common/ExportFolder.h"
 #include "forms_common/FormCaption.h"
 #include "forms_common/RunDisplay.h"
 #include "platform/firebird/FirebirdError.h"
@@ -113,19 +114,8 @@ void TExpStForm::showYear() {
 }
 
 void TExpStForm::ButtonPercorsoFileClick() {
-    // The folder chooser starts from the stored folder; the choice is kept with its closing
-    // backslash in the store and as the company setting.
-    const std::optional<QString> chosen =
-        m_environment.ui().existingFolder("Selezione Percorso", m_environment.GetV(kPercorsoKey));
-    if (!chosen)
-        return;
-    const QString folder = text::withTrailingBackslash(*chosen);
-    m_environment.SetV(kPercorsoKey, folder);
-    // A path must come back as chosen: it is stored as typed, apostrophes included.
-    if (!m_environment.SettaValoreTabX(kPercorsoKey, folder, false,
-                                       environment::TTabXForm::TabXText::AsTyped))
-        m_environment.ui().warning("Impossibile settare il percorso del file ECF");
-    m_editPercorsoEcf->setText(m_environment.GetV(kPercorsoKey));
+    if (forms::choosePercorsoFileEcf(m_environment))
+        m_editPercorsoEcf->setText(m_environment.GetV(kPercorsoKey));
 }
 
 void TExpStForm::ButtonAnnoClick() {

@@ -1,6 +1,8 @@
 #include "spesometro_2013/Spesometro2013Windows.h"
 
 #include "customer_supplier_list/CustomerSupplierListWindows.h"
+#include "forms_common/ExportFolder.h"
+#include "spesometro_2013/TExpSpesometro2013Form.h"
 
 namespace brivalo::spesometro_2013 {
 
@@ -15,53 +17,9 @@ const WindowDescription& esportazioneSpesometro2013Window() {
         .windowCode = 9,
         .hostParameters = {environment::archivioParameter(), environment::binDirParameter()},
         .derivedEntries = customer_supplier_list::listExportEntries(),
-        .companySettings = environment::textSettings("TBX", {"PercorsoFileECF",
-                                                             "SOGGDITTACF",
-                                                             "SOGGDITTAPI",
-                                                             "SOGGDITTADENOMINAZIONE",
-                                                             "SOGGDITTACOMUNESEDE",
-                                                             "SOGGDITTAPROVINCIASEDE",
-                                                             "SOGGDITTACOGNOME",
-                                                             "SOGGDITTANOME",
-                                                             "SOGGDITTASESSO",
-                                                             "SOGGDITTADATANASCITA",
-                                                             "SOGGDITTACOMUNESTATONASCITA",
-                                                             "SOGGDITTAPROVINCIANASCITA",
-                                                             "SOGGDITTACODICEATTIVITA",
-                                                             "SOGGDITTATELEFONO",
-                                                             "SOGGDITTAFAX",
-                                                             "SOGGDITTAEMAIL",
-                                                             "INTERMEDIARIOCF",
-                                                             "INTERMEDIARIOISCRCAF",
-                                                             "INTERMEDIARIODATAIMPEGNO",
-                                                             "INTERMEDIARIOIMPEGNOPRES",
-                                                             "OBBLIGATOCF",
-                                                             "AggregaGruppi",
-                                                             "QuadroFA",
-                                                             "QuadroSA",
-                                                             "QuadroBL",
-                                                             "QuadroFE",
-                                                             "QuadroFR",
-                                                             "QuadroNE",
-                                                             "QuadroNR",
-                                                             "QuadroDF",
-                                                             "QuadroFN",
-                                                             "QuadroSE",
-                                                             "QuadroTU",
-                                                             "CFSoggCom",
-                                                             "CodiceCaricaSoggCom",
-                                                             "DataIniProcSoggCom",
-                                                             "DataFineProcSoggCom",
-                                                             "CognomeSoggCom",
-                                                             "NomeSoggCom",
-                                                             "ComuneNascitaSoggCom",
-                                                             "ProvNascitaSoggCom",
-                                                             "DataNascitaSoggCom",
-                                                             "SessoSoggCom",
-                                                             "RagSocSoggCom",
-                                                             "TipoComunicazione",
-                                                             "ProtComunicazDaSost",
-                                                             "ProtDocDaSost"})};
+        .companySettings = environment::textSettings("TBX", QStringList{forms::kPercorsoFileEcf} +
+                                                                Spesometro2013Settings::keys()),
+        .factory = &forms::makeForm<TExpSpesometro2013Form>};
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CompanyBooks.h"
 #include "ItalianCodes.h"
+#include "PolyvalentDemo.h"
 #include "SourceTables.h"
 #include "Spesometro2017Demo.h"
 #include "SpesometroYear.h"
@@ -275,6 +276,9 @@ DemoSummary DemoInstallation::create(const DemoOptions& options,
         for (const DemoCompany& c : companies)
             codes << c.identity.code;
         prepareSpesometro2017({root, codes, summary.archives, summary.workingFolders, &allBooks, agendaPath});
+        // The second company also sends the 2013 polyvalent communication of its 2012.
+        if (summary.archives.size() > 1)
+            addPolyvalentSettings(summary.archives[1]);
     } catch (const firebird::Error& e) {
         throw std::runtime_error(
             ("Errore del database durante la creazione della demo: " + e.technical()).toStdString());
