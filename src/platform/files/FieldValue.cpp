@@ -1,12 +1,17 @@
 #include "platform/files/FieldValue.h"
 
 #include "platform/files/FileText.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/HostFormat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -15,15 +20,19 @@ namespace {
 
 using text::Decimal;
 
-QChar padCharacter(Padding padding) {
-    return padding == Padding::Zeros ? QChar('0') : QChar(' ');
+char padCharacter(Padding padding) {
+    return padding == Padding::Zeros ? '0' : ' ';
+}
+
+/// Text of a value for a text field as given.
+QString textOf(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
+                                                              : value.toString();
 }
 
 /// Text of a value for a text field: folded to Windows-1252, control characters as blanks.
 QString cleanText(const QVariant& value) {
-    QString s = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
-                                                                   : value.toString();
-    s = foldToCp1252(s);
+    QString s = foldToCp1252(textOf(value));
     for (QChar& c : s)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QChar(' ');
@@ -161,64 +170,145 @@ FieldValue FieldValue::withElementShape(int codeWidth, int valueWidth) const {
 }
 
 Fitted FieldValue::fit(const QVariant& value, int width) const {
-    const QChar pad = padCharacter(m_padding);
-    auto justified = [&](const QString& s) {
-        QString out =
-            m_justification == Justification::Left ? s.leftJustified(width) : s.rightJustified(width);
-        if (m_padding == Padding::Zeros)
-            out.replace(' ', '0');
-        return out;
-    };
-    auto signedNumber = [&](qint64 n) -> Fitted {
-        const QString text = QString::number(n);
-        if (text.size() > width)
-            return {text, true, {}};
-        if (n < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right)
-            return {"-" + text.mid(1).rightJustified(width - 1, '0'), false, {}};
-        return {justified(text), false, {}};
-    };
-
-    switch (m_kind) {
-    case ValueKind::Constant:
+    // Constants and element texts stand as they are given: the file folds them as it writes them.
+    if (m_kind == ValueKind::Constant)
         return {m_constant, m_constant.size() != width, {}};
-    case ValueKind::Filler:
-        return {QString(width, pad), false, {}};
-    case ValueKind::Text: {
-        const QString s = cleanText(value);
-        if (s.size() > width)
-            return m_mayCut ? Fitted{justified(s.left(width)), false, {}} : Fitted{s, true, {}};
-        return {justified(s), false, {}};
-    }
-    case ValueKind::Number: {
-        const auto n = wholeNumber(value);
-        if (!n)
-            return {cleanText(value), false, "non è un numero intero"};
-        return signedNumber(*n);
-    }
-    case ValueKind::Amount: {
-        const auto amount = exactAmount(value);
-        if (!amount)
-            return {cleanText(value), false, "non è un importo"};
-        return signedNumber(wholeEuros(*amount, m_rounding));
-    }
-    case ValueKind::Date: {
-        bool invalid = false;
-        const QDate date = dateOf(value, &invalid);
-        if (invalid)
-            return {cleanText(value), false, "non è una data"};
-        if (!date.isValid())
-            return {QString(width, pad), false, {}};
-        const QString s = date.toString("ddMMyyyy");
-        return {s, s.size() != width, {}};
-    }
-    case ValueKind::Elements: {
+    if (m_kind == ValueKind::Elements) {
         const QString s = value.toStringList().join(QString());
         if (s.size() > width)
             return {s, true, {}};
         return {s + QString(width - s.size(), ' '), false, {}};
     }
+    QByteArray bytes(width, Qt::Uninitialized);
+    switch (fitBytes(value, width, bytes.data(), false).outcome) {
+    case FittedBytes::Outcome::Fitted:
+        return {text::fromCp1252(bytes), false, {}};
+    case FittedBytes::Outcome::TooWide:
+        return {wholeText(value), true, {}};
+    case FittedBytes::Outcome::Invalid:
+        break;
     }
-    return {};
+    const QString why = m_kind == ValueKind::Number   ? QString::fromUtf8("non è un numero intero")
+                        : m_kind == ValueKind::Amount ? QString::fromUtf8("non è un importo")
+                                                      : QString::fromUtf8("non è una data");
+    return {cleanText(value), false, why};
+}
+
+FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bool upperCase) const {
+    constexpr auto invalid = FittedBytes{FittedBytes::Outcome::Invalid, 0};
+    constexpr auto tooWide = FittedBytes{FittedBytes::Outcome::TooWide, 0};
+    switch (m_kind) {
+    case ValueKind::Constant:
+        if (m_constant.size() != width)
+            return tooWide;
+        return {FittedBytes::Outcome::Fitted, putFileBytes(m_constant, out, upperCase)};
+    case ValueKind::Filler:
+        std::memset(out, padCharacter(m_padding), size_t(width));
+        return {FittedBytes::Outcome::Fitted, width};
+    case ValueKind::Text: {
+        const QString s = textOf(value);
+        return placeText(isFileTextAsIs(s) ? s : cleanText(value), width, out, upperCase);
+    }
+    case ValueKind::Number: {
+        const auto n = wholeNumber(value);
+        return n ? placeNumber(*n, width, out) : invalid;
+    }
+    case ValueKind::Amount: {
+        const auto amount = exactAmount(value);
+        return amount ? placeNumber(wholeEuros(*amount, m_rounding), width, out) : invalid;
+    }
+    case ValueKind::Date: {
+        bool wrong = false;
+        const QDate date = dateOf(value, &wrong);
+        if (wrong)
+            return invalid;
+        if (!date.isValid()) {
+            std::memset(out, padCharacter(m_padding), size_t(width));
+            return {FittedBytes::Outcome::Fitted, width};
+        }
+        const QString s = date.toString("ddMMyyyy");
+        return s.size() == width ? placeText(s, width, out, upperCase) : tooWide;
+    }
+    case ValueKind::Elements: {
+        const QStringList elements = value.toStringList();
+        qsizetype characters = 0;
+        for (const QString& element : elements)
+            characters += element.size();
+        if (characters > width)
+            return tooWide;
+        char* next = out;
+        for (const QString& element : elements)
+            next += putFileBytes(element, next, upperCase);
+        std::memset(next, ' ', size_t(width - characters));
+        return {FittedBytes::Outcome::Fitted, (next - out) + (width - characters)};
+    }
+    }
+    return invalid;
+}
+
+qsizetype FieldValue::startOf(qsizetype size, int width) const {
+    return m_justification == Justification::Left ? 0 : width - size;
+}
+
+void FieldValue::pad(char* out, qsizetype start, qsizetype size, int width) const {
+    std::memset(out, ' ', size_t(start));
+    std::memset(out + start + size, ' ', size_t(width - start - size));
+    if (m_padding == Padding::Zeros)
+        std::replace(out, out + width, ' ', '0');
+}
+
+FittedBytes FieldValue::placeText(QStringView text, int width, char* out, bool upperCase) const {
+    // `text` has no pair of surrogates (it is as is or folded): one byte per character.
+    if (text.size() > width) {
+        if (!m_mayCut)
+            return {FittedBytes::Outcome::TooWide, 0};
+        text = text.first(width);
+    }
+    const qsizetype start = startOf(text.size(), width);
+    char* const begin = out + start;
+    char* const end = begin + putFileBytes(text, begin, upperCase);
+    std::replace_if(
+        begin, end, [](char c) { return uchar(c) < 0x20 || c == 0x7F; }, ' ');
+    pad(out, start, end - begin, width);
+    return {FittedBytes::Outcome::Fitted, width};
+}
+
+FittedBytes FieldValue::placeNumber(qint64 number, int width, char* out) const {
+    char digits[24];
+    const qsizetype size = std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits;
+    if (size > width)
+        return {FittedBytes::Outcome::TooWide, 0};
+    if (number < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right) {
+        // The sign first, then the zeros: "-0000500".
+        out[0] = '-';
+        std::memset(out + 1, '0', size_t(width - size));
+        std::memcpy(out + 1 + (width - size), digits + 1, size_t(size - 1));
+        return {FittedBytes::Outcome::Fitted, width};
+    }
+    const qsizetype start = startOf(size, width);
+    std::memcpy(out + start, digits, size_t(size));
+    pad(out, start, size, width);
+    return {FittedBytes::Outcome::Fitted, width};
+}
+
+QString FieldValue::wholeText(const QVariant& value) const {
+    switch (m_kind) {
+    case ValueKind::Number:
+        if (const auto n = wholeNumber(value))
+            return QString::number(*n);
+        break;
+    case ValueKind::Amount:
+        if (const auto amount = exactAmount(value))
+            return QString::number(wholeEuros(*amount, m_rounding));
+        break;
+    case ValueKind::Date: {
+        bool wrong = false;
+        return dateOf(value, &wrong).toString("ddMMyyyy");
+    }
+    default:
+        break;
+    }
+    return cleanText(value);
 }
 
 namespace field {

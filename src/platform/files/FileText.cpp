@@ -32,8 +32,12 @@ QChar foldToCp1252(QChar c) {
     return QChar('?');
 }
 
+bool isFileTextAsIs(QStringView text) {
+    return std::all_of(text.begin(), text.end(), isLatin1Part);
+}
+
 QString foldToCp1252(const QString& text) {
-    if (std::all_of(text.begin(), text.end(), isLatin1Part))
+    if (isFileTextAsIs(text))
         return text;
     QString out;
     out.reserve(text.size());
@@ -47,10 +51,27 @@ QString foldToCp1252(const QString& text) {
 }
 
 QByteArray toFileBytes(const QString& text) {
-    // The Latin-1 part of the code page has the same byte as its Unicode value.
-    if (std::all_of(text.begin(), text.end(), isLatin1Part))
-        return text.toLatin1();
-    return text::toCp1252(foldToCp1252(text));
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(putFileBytes(text, bytes.data(), false));
+    return bytes;
+}
+
+qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
+    char* next = out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // The Latin-1 part of the code page has the same byte as its Unicode value.
+        if (isLatin1Part(c)) {
+            const char16_t u = c.unicode();
+            *next++ = char(upperCase && u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+            continue;
+        }
+        // A character outside the basic plane is one character for the reader: one "?".
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        *next++ = text::toCp1252(QString(foldToCp1252(text[i]))).front();
+    }
+    return next - out;
 }
 
 QString upperCaseAscii(QString text) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace brivalo::files {
 
@@ -14,10 +15,17 @@ namespace brivalo::files {
 /// character of its compatibility decomposition without its marks when the code page holds
 /// that, else "?".
 QChar foldToCp1252(QChar c);
+/// True when every character is its own byte in the file (ASCII and the Latin-1 part of the
+/// code page, which hold nearly every character of a file): nothing to fold.
+bool isFileTextAsIs(QStringView text);
 /// Every character folded as above; the result has as many characters as the text.
 QString foldToCp1252(const QString& text);
 /// The folded text as Windows-1252 bytes (exactly one byte per character).
 QByteArray toFileBytes(const QString& text);
+/// The bytes of toFileBytes(upperCase ? upperCaseAscii(text) : text) written at `out`, which
+/// has room for text.size() bytes, without building any text: the writers' path. Returns the
+/// number of bytes written, one per character (a pair of surrogates is one character).
+qsizetype putFileBytes(QStringView text, char* out, bool upperCase);
 /// Letters a to z become A to Z; every other character (accented letters included) stays.
 QString upperCaseAscii(QString text);
 
