@@ -24,10 +24,17 @@ char padCharacter(Padding padding) {
     return padding == Padding::Zeros ? '0' : ' ';
 }
 
+/// The value `value` holds, read in place: the caller has checked its type.
+template <typename T> const T& held(const QVariant& value) {
+    return *static_cast<const T*>(value.constData());
+}
+
 /// Text of a value for a text field as given.
 QString textOf(const QVariant& value) {
-    return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
-                                                              : value.toString();
+    const int type = value.typeId();
+    if (type == QMetaType::QString)
+        return held<QString>(value);
+    return type == qMetaTypeId<Decimal>() ? held<Decimal>(value).toString() : value.toString();
 }
 
 /// Text of a value for a text field: folded to Windows-1252, control characters as blanks.
@@ -40,19 +47,25 @@ QString cleanText(const QVariant& value) {
 }
 
 bool isEmptyValue(const QVariant& value) {
-    return value.isNull() ||
-           (value.metaType() == QMetaType::fromType<QString>() && value.toString().isEmpty());
+    return value.isNull() || (value.typeId() == QMetaType::QString && held<QString>(value).isEmpty());
 }
 
-/// A whole number from an integer, an integral decimal or double, or text of digits.
+/// A whole number from an integer, an integral decimal or double, or text of digits. The
+/// integers of the archive's columns are read in place: they are most of a file's values.
 std::optional<qint64> wholeNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return held<qlonglong>(value);
+    case QMetaType::Int:
+        return held<int>(value);
+    default:
+        break;
+    }
     if (isEmptyValue(value))
         return 0;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
+    switch (value.typeId()) {
     case QMetaType::Short:
     case QMetaType::Long:
-    case QMetaType::LongLong:
         return value.toLongLong();
     case QMetaType::UInt:
     case QMetaType::UShort:
@@ -85,10 +98,15 @@ std::optional<qint64> wholeNumber(const QVariant& value) {
 
 /// An exact amount from a decimal, an integer, a double (as the host prints it) or text.
 std::optional<Decimal> exactAmount(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == qMetaTypeId<Decimal>())
+        return held<Decimal>(value);
+    if (type == QMetaType::LongLong)
+        return Decimal::fromInt(held<qlonglong>(value));
+    if (type == QMetaType::Int)
+        return Decimal::fromInt(held<int>(value));
     if (isEmptyValue(value))
         return Decimal();
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>();
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
         return Decimal::fromDouble(value.toDouble());
     if (value.metaType() == QMetaType::fromType<QString>())
@@ -214,6 +232,9 @@ FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bo
         return n ? placeNumber(*n, width, out) : invalid;
     }
     case ValueKind::Amount: {
+        // The archive's amounts are whole euros: nothing to round.
+        if (value.typeId() == QMetaType::LongLong)
+            return placeNumber(held<qlonglong>(value), width, out);
         const auto amount = exactAmount(value);
         return amount ? placeNumber(wholeEuros(*amount, m_rounding), width, out) : invalid;
     }
@@ -251,8 +272,11 @@ qsizetype FieldValue::startOf(qsizetype size, int width) const {
 }
 
 void FieldValue::pad(char* out, qsizetype start, qsizetype size, int width) const {
-    std::memset(out, ' ', size_t(start));
-    std::memset(out + start + size, ' ', size_t(width - start - size));
+    // Most fields are filled or padded on one side only: no call for an empty side.
+    if (start > 0)
+        std::memset(out, ' ', size_t(start));
+    if (const qsizetype rest = width - start - size; rest > 0)
+        std::memset(out + start + size, ' ', size_t(rest));
     if (m_padding == Padding::Zeros)
         std::replace(out, out + width, ' ', '0');
 }

@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <algorithm>
+#include <array>
 
 namespace brivalo::files {
 
@@ -56,7 +57,10 @@ QByteArray toFileBytes(const QString& text) {
     return bytes;
 }
 
-qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
+namespace {
+
+/// putFileBytes() for text beyond ASCII, kept apart so that the loop for ASCII stays small.
+[[gnu::noinline]] qsizetype putFoldedBytes(QStringView text, char* out, bool upperCase) {
     char* next = out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -72,6 +76,30 @@ qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
         *next++ = text::toCp1252(QString(foldToCp1252(text[i]))).front();
     }
     return next - out;
+}
+
+} // namespace
+
+qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
+    // Nearly every character of a file is ASCII: a table gives its byte, upper-cased or not.
+    static constexpr auto ascii = [](bool upper) {
+        std::array<char, 0x80> table{};
+        for (int c = 0; c < 0x80; ++c)
+            table[size_t(c)] = char(upper && c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        return table;
+    };
+    static constexpr std::array<char, 0x80> asIs = ascii(false), upper = ascii(true);
+    // Locals, not the view's members: the bytes written could otherwise alias them.
+    const char* const table = (upperCase ? upper : asIs).data();
+    const char16_t* const chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c >= 0x80)
+            return i + putFoldedBytes(text.sliced(i), out + i, upperCase);
+        out[i] = table[c];
+    }
+    return size;
 }
 
 QString upperCaseAscii(QString text) {
