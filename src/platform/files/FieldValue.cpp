@@ -46,6 +46,15 @@ QString cleanText(const QVariant& value) {
     return s;
 }
 
+/// True when cleanText() would give the text as it is: printable ASCII and Latin-1, nearly
+/// every text of a file.
+bool isCleanAsIs(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
+    });
+}
+
 bool isEmptyValue(const QVariant& value) {
     return value.isNull() || (value.typeId() == QMetaType::QString && held<QString>(value).isEmpty());
 }
@@ -225,7 +234,7 @@ FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bo
         return {FittedBytes::Outcome::Fitted, width};
     case ValueKind::Text: {
         const QString s = textOf(value);
-        return placeText(isFileTextAsIs(s) ? s : cleanText(value), width, out, upperCase);
+        return placeText(isCleanAsIs(s) ? s : cleanText(value), width, out, upperCase);
     }
     case ValueKind::Number: {
         const auto n = wholeNumber(value);
@@ -282,35 +291,32 @@ void FieldValue::pad(char* out, qsizetype start, qsizetype size, int width) cons
 }
 
 FittedBytes FieldValue::placeText(QStringView text, int width, char* out, bool upperCase) const {
-    // `text` has no pair of surrogates (it is as is or folded): one byte per character.
+    // `text` is clean (see cleanText): one byte per character, nothing to blank.
     if (text.size() > width) {
         if (!m_mayCut)
             return {FittedBytes::Outcome::TooWide, 0};
         text = text.first(width);
     }
     const qsizetype start = startOf(text.size(), width);
-    char* const begin = out + start;
-    char* const end = begin + putFileBytes(text, begin, upperCase);
-    std::replace_if(
-        begin, end, [](char c) { return uchar(c) < 0x20 || c == 0x7F; }, ' ');
-    pad(out, start, end - begin, width);
+    pad(out, start, putFileBytes(text, out + start, upperCase), width);
     return {FittedBytes::Outcome::Fitted, width};
 }
 
 FittedBytes FieldValue::placeNumber(qint64 number, int width, char* out) const {
     char digits[24];
-    const qsizetype size = std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits;
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    const qsizetype size = end - digits;
     if (size > width)
         return {FittedBytes::Outcome::TooWide, 0};
     if (number < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right) {
         // The sign first, then the zeros: "-0000500".
         out[0] = '-';
-        std::memset(out + 1, '0', size_t(width - size));
-        std::memcpy(out + 1 + (width - size), digits + 1, size_t(size - 1));
+        std::fill(out + 1, out + (width - size + 1), '0');
+        std::copy(digits + 1, end, out + (width - size + 1));
         return {FittedBytes::Outcome::Fitted, width};
     }
     const qsizetype start = startOf(size, width);
-    std::memcpy(out + start, digits, size_t(size));
+    std::copy(digits, end, out + start);
     pad(out, start, size, width);
     return {FittedBytes::Outcome::Fitted, width};
 }

@@ -33,12 +33,8 @@ QChar foldToCp1252(QChar c) {
     return QChar('?');
 }
 
-bool isFileTextAsIs(QStringView text) {
-    return std::all_of(text.begin(), text.end(), isLatin1Part);
-}
-
 QString foldToCp1252(const QString& text) {
-    if (isFileTextAsIs(text))
+    if (std::all_of(text.begin(), text.end(), isLatin1Part))
         return text;
     QString out;
     out.reserve(text.size());

@@ -15,9 +15,6 @@ namespace brivalo::files {
 /// character of its compatibility decomposition without its marks when the code page holds
 /// that, else "?".
 QChar foldToCp1252(QChar c);
-/// True when every character is its own byte in the file (ASCII and the Latin-1 part of the
-/// code page, which hold nearly every character of a file): nothing to fold.
-bool isFileTextAsIs(QStringView text);
 /// Every character folded as above; the result has as many characters as the text.
 QString foldToCp1252(const QString& text);
 /// The folded text as Windows-1252 bytes (exactly one byte per character).
