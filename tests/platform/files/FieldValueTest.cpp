@@ -18,6 +18,14 @@ QVariant money(const char* text) {
     return QVariant::fromValue(*Decimal::parse(text));
 }
 
+/// A value for a field of a width.
+struct FieldCase {
+    const char* name;
+    FieldValue format;
+    QVariant value;
+    int width;
+};
+
 } // namespace
 
 TEST(FieldValue, FitsEachKindToItsWidth) {
@@ -76,12 +84,7 @@ TEST(FieldValue, FitsEachKindToItsWidth) {
 }
 
 TEST(FieldValue, NumbersAmountsAndTextThatMustFitAreNeverCut) {
-    struct Case {
-        const char* name;
-        FieldValue format;
-        QVariant value;
-        int width;
-    } cases[] = {
+    const FieldCase cases[] = {
         {"amount one digit too wide", field::amount("I"), money("123456789.4"), 8},
         {"negative amount: the sign needs its place", field::amount("I"), money("-12345678"), 8},
         {"truncated amount with zeros", field::amount("I").truncated().zeros(), money("1234567890.99"), 9},
@@ -90,7 +93,7 @@ TEST(FieldValue, NumbersAmountsAndTextThatMustFitAreNeverCut) {
         {"too many elements", field::elements("E", 2, 3), QStringList{"AB123", "CD456"}, 5},
         {"a date after year 9999", field::date("D"), QDate(10000, 1, 1), 8},
     };
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Fitted fitted = c.format.fit(c.value, c.width);
         EXPECT_TRUE(fitted.tooWide);
@@ -131,12 +134,7 @@ TEST(FileText, FoldsWhatTheCodePageLacksOneCharacterForOne) {
 }
 
 TEST(FieldValue, BytesForTheFileAreTheFittedTextInTheCodePage) {
-    struct Case {
-        const char* name;
-        FieldValue format;
-        QVariant value;
-        int width;
-    } cases[] = {
+    const FieldCase cases[] = {
         {"plain text", field::text("A"), "Rossi srl", 12},
         {"accents stay, letters outside the code page fold", field::text("A"),
          QString::fromUtf8("città Győr €"), 14},
@@ -153,7 +151,7 @@ TEST(FieldValue, BytesForTheFileAreTheFittedTextInTheCodePage) {
         {"elements", field::elements("E", 2, 3), QStringList{"ab123", QString::fromUtf8("cő456")}, 12},
     };
     brivalo::text::applyHostFormat();
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         for (const bool upperCase : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (upperCase ? ", upper case" : ""));
             const QString text = c.format.fit(c.value, c.width).text;
