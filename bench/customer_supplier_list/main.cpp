@@ -8,7 +8,8 @@
 //    archive and fetches them;
 //  - the writing of the year's "_ECF00.ecf" from its rows (records built from their layouts,
 //    written under a temporary name, flushed to disk and renamed), against a baseline that
-//    writes the same bytes with one buffered write, flushed to disk and renamed the same way.
+//    writes the same bytes with one buffered write, flushed to disk and renamed the same way;
+//    each starts with nothing pending on the disk (sync), and they take turns going first.
 // Each is run R times (default 3), alternating with its baseline, each consolidation on a
 // fresh copy of the acquired archive; the medians are printed as
 //   BENCH customer_supplier_list_consolidation size=<N> measured_s=<s> baseline_s=<s> ratio=<m/b>
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 
 using namespace brivalo;
@@ -292,29 +294,46 @@ int main(int argc, char** argv) {
     const QString folder = dir.path() + "/export";
     QDir().mkpath(folder);
     std::vector<double> written, plain, writtenCpu, plainCpu;
+    // The bytes of the baseline come from a first, unmeasured file.
     QByteArray bytes;
+    {
+        files::OutputFile file(folder, "ELENCO_ECF00.ecf");
+        customer_supplier_list::writeEcfFile(file, content);
+        file.commit();
+        bytes = readAll(file.path());
+    }
+    auto measure = [&](const QString& name, const std::function<void(files::OutputFile&)>& fill,
+                       std::vector<double>& times, std::vector<double>& cpuTimes) {
+        // A flush to disk commits whatever the file system has pending: what the consolidation
+        // or the other side left must not be paid by the file measured next.
+        ::sync();
+        QElapsedTimer timer;
+        timer.start();
+        const std::clock_t cpu = std::clock();
+        files::OutputFile file(folder, name);
+        fill(file);
+        file.commit();
+        times.push_back(seconds(timer));
+        cpuTimes.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
+    };
     for (int round = 0; round < repeat; ++round) {
-        {
-            QElapsedTimer timer;
-            timer.start();
-            const std::clock_t cpu = std::clock();
-            files::OutputFile file(folder, "ELENCO_ECF00.ecf");
-            customer_supplier_list::writeEcfFile(file, content);
-            file.commit();
-            written.push_back(seconds(timer));
-            writtenCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
-        }
-        if (bytes.isEmpty())
-            bytes = readAll(folder + "/ELENCO_ECF00.ecf");
-        {
-            QElapsedTimer timer;
-            timer.start();
-            const std::clock_t cpu = std::clock();
-            files::OutputFile file(folder, "COPIA_ECF00.ecf");
-            file.write(bytes);
-            file.commit();
-            plain.push_back(seconds(timer));
-            plainCpu.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        auto records = [&] {
+            measure(
+                "ELENCO_ECF00.ecf",
+                [&](files::OutputFile& file) { customer_supplier_list::writeEcfFile(file, content); },
+                written, writtenCpu);
+        };
+        auto oneWrite = [&] {
+            measure(
+                "COPIA_ECF00.ecf", [&](files::OutputFile& file) { file.write(bytes); }, plain, plainCpu);
+        };
+        // Alternating which goes first, so that neither always follows the other's disk work.
+        if (round % 2 == 0) {
+            records();
+            oneWrite();
+        } else {
+            oneWrite();
+            records();
         }
     }
     std::fprintf(stderr, "file: %lld bytes, %lld records; processor time %.4f s against %.4f s\n",

@@ -159,10 +159,15 @@ const std::vector<ElementField>& supplierElements() {
 }
 
 bool includesElement(const ElementField& element, const QVariant& value) {
+    // The archive's texts and whole numbers are read in place: a file asks this of every column.
+    const int type = value.typeId();
     if (element.value.kind() == files::ValueKind::Text)
-        return !value.toString().isEmpty();
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-        return value.toLongLong() != 0;
+        return type == QMetaType::QString ? !static_cast<const QString*>(value.constData())->isEmpty()
+                                          : !value.toString().isEmpty();
+    if (type == QMetaType::LongLong)
+        return *static_cast<const qlonglong*>(value.constData()) != 0;
+    if (type == QMetaType::Int)
+        return *static_cast<const int*>(value.constData()) != 0;
     return decimalOf(value).roundedToUnits() != 0;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/files/ElementRecords.h"
 
 #include "platform/files/FileError.h"
-
-#include <QStringBuilder>
+#include "platform/files/FileText.h"
 
 namespace brivalo::files {
 
@@ -16,7 +15,8 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_codeWidth = area->value.elementCodeWidth();
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
-    m_pending.reserve(m_slots);
+    m_upperCase = writer.format().upperCase;
+    m_area = QByteArray(area->width, ' ');
 }
 
 void ElementRecords::add(const ElementField& element, const QVariant& value) {
@@ -26,31 +26,39 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
                                            .arg(element.code)
                                            .arg(element.code.size())
                                            .arg(m_codeWidth));
-    const Fitted fitted = element.value.fit(value, m_valueWidth);
-    if (!fitted.invalid.isEmpty() || fitted.tooWide) {
+    char* const start = m_area.data() + m_areaSize;
+    const qsizetype codeSize = putFileBytes(element.code, start, m_upperCase);
+    const FittedBytes fitted = element.value.fitBytes(value, m_valueWidth, start + codeSize, m_upperCase);
+    if (!fitted.fitted()) {
+        const Fitted why = element.value.fit(value, m_valueWidth);
         const QString name = element.code + " " + element.value.displayName();
-        if (!fitted.invalid.isEmpty())
-            throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, fitted.text,
-                                          fitted.invalid);
+        if (!why.invalid.isEmpty())
+            throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, why.text, why.invalid);
         throw FileError::valueDoesNotFit(m_writer.fileName(), m_layout.name(), name,
-                                         m_layout.elementArea()->position +
-                                             int(m_pending.size()) * (m_codeWidth + m_valueWidth) +
-                                             m_codeWidth,
-                                         m_valueWidth, fitted.text);
+                                         m_layout.elementArea()->position + int(m_areaSize) + m_codeWidth,
+                                         m_valueWidth, why.text);
     }
-    m_pending.append(element.code % fitted.text); // one allocation of the element's size
+    // A character outside the basic plane in the code or a constant value would shorten the
+    // element: the records that follow would lose their positions.
+    if (codeSize + fitted.size != m_codeWidth + m_valueWidth)
+        throw FileError::invalidLayout(m_layout.name(), QString("elemento \"%1\" di %2 byte invece di %3")
+                                                            .arg(element.code)
+                                                            .arg(codeSize + fitted.size)
+                                                            .arg(m_codeWidth + m_valueWidth));
+    m_areaSize += codeSize + fitted.size;
+    ++m_pending;
     ++m_elements;
-    if (m_pending.size() == m_slots)
+    if (m_pending == m_slots)
         endRecord();
 }
 
 void ElementRecords::endRecord() {
-    if (m_pending.isEmpty())
+    if (m_pending == 0)
         return;
-    FieldValues values = m_fixedValues ? m_fixedValues(m_records + 1) : FieldValues();
-    values.insert(m_areaSource, m_pending);
-    m_writer.write(m_layout, values);
-    m_pending.clear();
+    const FieldValues values = m_fixedValues ? m_fixedValues(m_records + 1) : FieldValues();
+    m_writer.writeRecord(m_layout, values, QByteArrayView(m_area.constData(), m_areaSize));
+    m_areaSize = 0;
+    m_pending = 0;
     ++m_records;
 }
 

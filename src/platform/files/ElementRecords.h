@@ -9,10 +9,12 @@
 //
 // The other fields of each record (record type, module number, the declarant) come from
 // `fixedValues`, called with the 1-based number of the record among those written here.
+// Elements are fitted straight into the bytes of the area (FieldValue::fitBytes): adding
+// one builds no text.
 
 #include "platform/files/FixedWidthWriter.h"
 
-#include <QStringList>
+#include <QByteArray>
 #include <functional>
 
 namespace brivalo::files {
@@ -41,7 +43,7 @@ public:
 
     int elementsPerRecord() const { return m_slots; }
     /// Elements in the record being filled.
-    int pendingElements() const { return int(m_pending.size()); }
+    int pendingElements() const { return m_pending; }
     int recordsWritten() const { return m_records; }
     /// Elements added so far, written or pending.
     qint64 elementsAdded() const { return m_elements; }
@@ -54,7 +56,11 @@ private:
     int m_codeWidth = 0;
     int m_valueWidth = 0;
     int m_slots = 0;
-    QStringList m_pending;
+    bool m_upperCase = true;
+    /// The file bytes of the elements of the record being filled.
+    QByteArray m_area;
+    qsizetype m_areaSize = 0;
+    int m_pending = 0;
     int m_records = 0;
     qint64 m_elements = 0;
 };

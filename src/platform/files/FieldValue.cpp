@@ -1,12 +1,17 @@
 #include "platform/files/FieldValue.h"
 
 #include "platform/files/FileText.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/HostFormat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -15,35 +20,61 @@ namespace {
 
 using text::Decimal;
 
-QChar padCharacter(Padding padding) {
-    return padding == Padding::Zeros ? QChar('0') : QChar(' ');
+char padCharacter(Padding padding) {
+    return padding == Padding::Zeros ? '0' : ' ';
+}
+
+/// The value `value` holds, read in place: the caller has checked its type.
+template <typename T> const T& held(const QVariant& value) {
+    return *static_cast<const T*>(value.constData());
+}
+
+/// Text of a value for a text field as given.
+QString textOf(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == QMetaType::QString)
+        return held<QString>(value);
+    return type == qMetaTypeId<Decimal>() ? held<Decimal>(value).toString() : value.toString();
 }
 
 /// Text of a value for a text field: folded to Windows-1252, control characters as blanks.
 QString cleanText(const QVariant& value) {
-    QString s = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
-                                                                   : value.toString();
-    s = foldToCp1252(s);
+    QString s = foldToCp1252(textOf(value));
     for (QChar& c : s)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QChar(' ');
     return s;
 }
 
-bool isEmptyValue(const QVariant& value) {
-    return value.isNull() ||
-           (value.metaType() == QMetaType::fromType<QString>() && value.toString().isEmpty());
+/// True when cleanText() would give the text as it is: printable ASCII and Latin-1, nearly
+/// every text of a file.
+bool isCleanAsIs(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
+    });
 }
 
-/// A whole number from an integer, an integral decimal or double, or text of digits.
+bool isEmptyValue(const QVariant& value) {
+    return value.isNull() || (value.typeId() == QMetaType::QString && held<QString>(value).isEmpty());
+}
+
+/// A whole number from an integer, an integral decimal or double, or text of digits. The
+/// integers of the archive's columns are read in place: they are most of a file's values.
 std::optional<qint64> wholeNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return held<qlonglong>(value);
+    case QMetaType::Int:
+        return held<int>(value);
+    default:
+        break;
+    }
     if (isEmptyValue(value))
         return 0;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
+    switch (value.typeId()) {
     case QMetaType::Short:
     case QMetaType::Long:
-    case QMetaType::LongLong:
         return value.toLongLong();
     case QMetaType::UInt:
     case QMetaType::UShort:
@@ -76,10 +107,15 @@ std::optional<qint64> wholeNumber(const QVariant& value) {
 
 /// An exact amount from a decimal, an integer, a double (as the host prints it) or text.
 std::optional<Decimal> exactAmount(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == qMetaTypeId<Decimal>())
+        return held<Decimal>(value);
+    if (type == QMetaType::LongLong)
+        return Decimal::fromInt(held<qlonglong>(value));
+    if (type == QMetaType::Int)
+        return Decimal::fromInt(held<int>(value));
     if (isEmptyValue(value))
         return Decimal();
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>();
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
         return Decimal::fromDouble(value.toDouble());
     if (value.metaType() == QMetaType::fromType<QString>())
@@ -161,64 +197,148 @@ FieldValue FieldValue::withElementShape(int codeWidth, int valueWidth) const {
 }
 
 Fitted FieldValue::fit(const QVariant& value, int width) const {
-    const QChar pad = padCharacter(m_padding);
-    auto justified = [&](const QString& s) {
-        QString out =
-            m_justification == Justification::Left ? s.leftJustified(width) : s.rightJustified(width);
-        if (m_padding == Padding::Zeros)
-            out.replace(' ', '0');
-        return out;
-    };
-    auto signedNumber = [&](qint64 n) -> Fitted {
-        const QString text = QString::number(n);
-        if (text.size() > width)
-            return {text, true, {}};
-        if (n < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right)
-            return {"-" + text.mid(1).rightJustified(width - 1, '0'), false, {}};
-        return {justified(text), false, {}};
-    };
-
-    switch (m_kind) {
-    case ValueKind::Constant:
+    // Constants and element texts stand as they are given: the file folds them as it writes them.
+    if (m_kind == ValueKind::Constant)
         return {m_constant, m_constant.size() != width, {}};
-    case ValueKind::Filler:
-        return {QString(width, pad), false, {}};
-    case ValueKind::Text: {
-        const QString s = cleanText(value);
-        if (s.size() > width)
-            return m_mayCut ? Fitted{justified(s.left(width)), false, {}} : Fitted{s, true, {}};
-        return {justified(s), false, {}};
-    }
-    case ValueKind::Number: {
-        const auto n = wholeNumber(value);
-        if (!n)
-            return {cleanText(value), false, "non è un numero intero"};
-        return signedNumber(*n);
-    }
-    case ValueKind::Amount: {
-        const auto amount = exactAmount(value);
-        if (!amount)
-            return {cleanText(value), false, "non è un importo"};
-        return signedNumber(wholeEuros(*amount, m_rounding));
-    }
-    case ValueKind::Date: {
-        bool invalid = false;
-        const QDate date = dateOf(value, &invalid);
-        if (invalid)
-            return {cleanText(value), false, "non è una data"};
-        if (!date.isValid())
-            return {QString(width, pad), false, {}};
-        const QString s = date.toString("ddMMyyyy");
-        return {s, s.size() != width, {}};
-    }
-    case ValueKind::Elements: {
+    if (m_kind == ValueKind::Elements) {
         const QString s = value.toStringList().join(QString());
         if (s.size() > width)
             return {s, true, {}};
         return {s + QString(width - s.size(), ' '), false, {}};
     }
+    QByteArray bytes(width, Qt::Uninitialized);
+    switch (fitBytes(value, width, bytes.data(), false).outcome) {
+    case FittedBytes::Outcome::Fitted:
+        return {text::fromCp1252(bytes), false, {}};
+    case FittedBytes::Outcome::TooWide:
+        return {wholeText(value), true, {}};
+    case FittedBytes::Outcome::Invalid:
+        break;
     }
-    return {};
+    const QString why = m_kind == ValueKind::Number   ? QString::fromUtf8("non è un numero intero")
+                        : m_kind == ValueKind::Amount ? QString::fromUtf8("non è un importo")
+                                                      : QString::fromUtf8("non è una data");
+    return {cleanText(value), false, why};
+}
+
+FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bool upperCase) const {
+    constexpr auto invalid = FittedBytes{FittedBytes::Outcome::Invalid, 0};
+    constexpr auto tooWide = FittedBytes{FittedBytes::Outcome::TooWide, 0};
+    switch (m_kind) {
+    case ValueKind::Constant:
+        if (m_constant.size() != width)
+            return tooWide;
+        return {FittedBytes::Outcome::Fitted, putFileBytes(m_constant, out, upperCase)};
+    case ValueKind::Filler:
+        std::memset(out, padCharacter(m_padding), size_t(width));
+        return {FittedBytes::Outcome::Fitted, width};
+    case ValueKind::Text: {
+        const QString s = textOf(value);
+        return placeText(isCleanAsIs(s) ? s : cleanText(value), width, out, upperCase);
+    }
+    case ValueKind::Number: {
+        const auto n = wholeNumber(value);
+        return n ? placeNumber(*n, width, out) : invalid;
+    }
+    case ValueKind::Amount: {
+        // The archive's amounts are whole euros: nothing to round.
+        if (value.typeId() == QMetaType::LongLong)
+            return placeNumber(held<qlonglong>(value), width, out);
+        const auto amount = exactAmount(value);
+        return amount ? placeNumber(wholeEuros(*amount, m_rounding), width, out) : invalid;
+    }
+    case ValueKind::Date: {
+        bool wrong = false;
+        const QDate date = dateOf(value, &wrong);
+        if (wrong)
+            return invalid;
+        if (!date.isValid()) {
+            std::memset(out, padCharacter(m_padding), size_t(width));
+            return {FittedBytes::Outcome::Fitted, width};
+        }
+        const QString s = date.toString("ddMMyyyy");
+        return s.size() == width ? placeText(s, width, out, upperCase) : tooWide;
+    }
+    case ValueKind::Elements: {
+        const QStringList elements = value.toStringList();
+        qsizetype characters = 0;
+        for (const QString& element : elements)
+            characters += element.size();
+        if (characters > width)
+            return tooWide;
+        char* next = out;
+        for (const QString& element : elements)
+            next += putFileBytes(element, next, upperCase);
+        std::memset(next, ' ', size_t(width - characters));
+        return {FittedBytes::Outcome::Fitted, (next - out) + (width - characters)};
+    }
+    }
+    return invalid;
+}
+
+qsizetype FieldValue::startOf(qsizetype size, int width) const {
+    return m_justification == Justification::Left ? 0 : width - size;
+}
+
+void FieldValue::pad(char* out, qsizetype start, qsizetype size, int width) const {
+    // Most fields are filled or padded on one side only: no call for an empty side.
+    if (start > 0)
+        std::memset(out, ' ', size_t(start));
+    if (const qsizetype rest = width - start - size; rest > 0)
+        std::memset(out + start + size, ' ', size_t(rest));
+    if (m_padding == Padding::Zeros)
+        std::replace(out, out + width, ' ', '0');
+}
+
+FittedBytes FieldValue::placeText(QStringView text, int width, char* out, bool upperCase) const {
+    // `text` is clean (see cleanText): one byte per character, nothing to blank.
+    if (text.size() > width) {
+        if (!m_mayCut)
+            return {FittedBytes::Outcome::TooWide, 0};
+        text = text.first(width);
+    }
+    const qsizetype start = startOf(text.size(), width);
+    pad(out, start, putFileBytes(text, out + start, upperCase), width);
+    return {FittedBytes::Outcome::Fitted, width};
+}
+
+FittedBytes FieldValue::placeNumber(qint64 number, int width, char* out) const {
+    char digits[24];
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    const qsizetype size = end - digits;
+    if (size > width)
+        return {FittedBytes::Outcome::TooWide, 0};
+    if (number < 0 && m_padding == Padding::Zeros && m_justification == Justification::Right) {
+        // The sign first, then the zeros: "-0000500".
+        out[0] = '-';
+        std::fill(out + 1, out + (width - size + 1), '0');
+        std::copy(digits + 1, end, out + (width - size + 1));
+        return {FittedBytes::Outcome::Fitted, width};
+    }
+    const qsizetype start = startOf(size, width);
+    std::copy(digits, end, out + start);
+    pad(out, start, size, width);
+    return {FittedBytes::Outcome::Fitted, width};
+}
+
+QString FieldValue::wholeText(const QVariant& value) const {
+    switch (m_kind) {
+    case ValueKind::Number:
+        if (const auto n = wholeNumber(value))
+            return QString::number(*n);
+        break;
+    case ValueKind::Amount:
+        if (const auto amount = exactAmount(value))
+            return QString::number(wholeEuros(*amount, m_rounding));
+        break;
+    case ValueKind::Date: {
+        bool wrong = false;
+        return dateOf(value, &wrong).toString("ddMMyyyy");
+    }
+    default:
+        break;
+    }
+    return cleanText(value);
 }
 
 namespace field {

@@ -27,6 +27,7 @@
 // it; a negative number padded with zeros keeps its sign first ("-0000500").
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace brivalo::files {
@@ -41,6 +42,17 @@ struct Fitted {
     QString text;
     bool tooWide = false;
     QString invalid; ///< not empty when the value is not of the field's kind
+};
+
+/// The bytes of a value fitted to its width (FieldValue::fitBytes), or why it could not be.
+struct FittedBytes {
+    enum class Outcome { Fitted, TooWide, Invalid };
+    Outcome outcome = Outcome::Fitted;
+    /// Bytes written: the width, less one for each pair of surrogates in a constant or an
+    /// element text (one character for the reader, two for the layout).
+    qsizetype size = 0;
+
+    bool fitted() const { return outcome == Outcome::Fitted; }
 };
 
 class FieldValue {
@@ -74,6 +86,11 @@ public:
 
     /// Exactly `width` characters for `value`, or why not.
     Fitted fit(const QVariant& value, int width) const;
+    /// The file bytes (FileText.h) of fit(value, width).text written at `out`, which has room
+    /// for `width` bytes, without building any text; letters a to z upper-cased when
+    /// `upperCase`, as the file's RecordFormat asks. When the value does not fit, fit() gives
+    /// the text for the message.
+    FittedBytes fitBytes(const QVariant& value, int width, char* out, bool upperCase) const;
 
 private:
     /// A copy with one setting changed.
@@ -82,6 +99,16 @@ private:
         copy.*setting = value;
         return copy;
     }
+    /// Where content of `size` bytes starts in a field of `width` bytes, as justified.
+    qsizetype startOf(qsizetype size, int width) const;
+    /// Pads the field around the `size` bytes at `out + start`, then turns blanks into zeros
+    /// when the field is padded with zeros.
+    void pad(char* out, qsizetype start, qsizetype size, int width) const;
+    /// Text folded to the code page (see cleanText), cut when it may be, justified and padded.
+    FittedBytes placeText(QStringView text, int width, char* out, bool upperCase) const;
+    FittedBytes placeNumber(qint64 number, int width, char* out) const;
+    /// The value as it would be written, for the message about a value too wide.
+    QString wholeText(const QVariant& value) const;
 
     ValueKind m_kind;
     QString m_source;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace brivalo::files {
 
@@ -18,6 +19,10 @@ QChar foldToCp1252(QChar c);
 QString foldToCp1252(const QString& text);
 /// The folded text as Windows-1252 bytes (exactly one byte per character).
 QByteArray toFileBytes(const QString& text);
+/// The bytes of toFileBytes(upperCase ? upperCaseAscii(text) : text) written at `out`, which
+/// has room for text.size() bytes, without building any text: the writers' path. Returns the
+/// number of bytes written, one per character (a pair of surrogates is one character).
+qsizetype putFileBytes(QStringView text, char* out, bool upperCase);
 /// Letters a to z become A to Z; every other character (accented letters included) stays.
 QString upperCaseAscii(QString text);
 

@@ -4,7 +4,8 @@
 // the layouts ask; accented letters stay), followed by the end mark and the line end, and
 // checked to be exactly the format's record length in Windows-1252 bytes before it is
 // written. A record of the wrong length is never written: the layout and the format
-// disagree, a FileError (InvalidLayout) says so.
+// disagree, a FileError (InvalidLayout) says so. Records are encoded straight into one
+// byte buffer (RecordLayout::encode): writing a record builds no text.
 
 #include "platform/files/OutputFile.h"
 #include "platform/files/RecordLayout.h"
@@ -41,8 +42,17 @@ public:
     const QString& fileName() const { return m_file.fileName(); }
 
 private:
+    friend class ElementRecords;
+    /// write() with the bytes of the layout's element area already fitted (RecordLayout::encode).
+    void writeRecord(const RecordLayout& layout, const FieldValues& values,
+                     std::optional<QByteArrayView> elementArea);
+
     OutputFile& m_file;
     RecordFormat m_format;
+    /// The end mark and the line end as file bytes.
+    QByteArray m_recordEnd;
+    /// The record being written, kept between records so that no record allocates.
+    QByteArray m_record;
     qint64 m_count = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/files/FileError.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 
 namespace brivalo::files {
 
@@ -76,27 +78,55 @@ RecordLayout RecordLayout::replacing(const RecordField& field, const QString& na
         m_name, QString("nessun campo in posizione %1 di %2 caratteri").arg(field.position).arg(field.width));
 }
 
+QVariant RecordLayout::valueOf(const RecordField& field, const FieldValues& values,
+                               const QString& fileName) const {
+    const QString& source = field.value.source();
+    if (source.isEmpty())
+        return {};
+    const auto it = values.constFind(source);
+    if (it == values.constEnd())
+        throw FileError::invalidValue(fileName, m_name, source, QString(), "valore mancante");
+    return it.value();
+}
+
+void RecordLayout::refuse(const RecordField& field, const Fitted& fitted, const QString& fileName) const {
+    const FieldValue& v = field.value;
+    if (!fitted.invalid.isEmpty())
+        throw FileError::invalidValue(fileName, m_name, v.displayName(), fitted.text, fitted.invalid);
+    throw FileError::valueDoesNotFit(fileName, m_name, v.displayName(), field.position, field.width,
+                                     fitted.text);
+}
+
 QString RecordLayout::build(const FieldValues& values, const QString& fileName) const {
     QString record;
     record.reserve(m_length);
     for (const RecordField& f : m_fields) {
-        const FieldValue& v = f.value;
-        QVariant value;
-        if (!v.source().isEmpty()) {
-            const auto it = values.constFind(v.source());
-            if (it == values.constEnd())
-                throw FileError::invalidValue(fileName, m_name, v.source(), QString(), "valore mancante");
-            value = it.value();
-        }
-        const Fitted fitted = v.fit(value, f.width);
-        if (!fitted.invalid.isEmpty())
-            throw FileError::invalidValue(fileName, m_name, v.displayName(), fitted.text, fitted.invalid);
-        if (fitted.tooWide)
-            throw FileError::valueDoesNotFit(fileName, m_name, v.displayName(), f.position, f.width,
-                                             fitted.text);
+        const Fitted fitted = f.value.fit(valueOf(f, values, fileName), f.width);
+        if (!fitted.invalid.isEmpty() || fitted.tooWide)
+            refuse(f, fitted, fileName);
         record += fitted.text;
     }
     return record;
+}
+
+qsizetype RecordLayout::encode(const FieldValues& values, const QString& fileName, bool upperCase, char* out,
+                               std::optional<QByteArrayView> elementArea) const {
+    char* next = out;
+    for (const RecordField& f : m_fields) {
+        if (elementArea && f.value.kind() == ValueKind::Elements) {
+            const qsizetype size = std::min(elementArea->size(), qsizetype(f.width));
+            std::memcpy(next, elementArea->data(), size_t(size));
+            std::memset(next + size, ' ', size_t(f.width - size));
+            next += f.width;
+            continue;
+        }
+        const QVariant value = valueOf(f, values, fileName);
+        const FittedBytes fitted = f.value.fitBytes(value, f.width, next, upperCase);
+        if (!fitted.fitted())
+            refuse(f, f.value.fit(value, f.width), fileName);
+        next += fitted.size;
+    }
+    return next - out;
 }
 
 } // namespace brivalo::files

@@ -21,9 +21,11 @@
 
 #include "platform/files/FieldValue.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariantHash>
+#include <optional>
 
 namespace brivalo::files {
 
@@ -58,8 +60,21 @@ public:
     /// source has no value or a value is not of its kind, ValueDoesNotFit when a value that
     /// may not be cut is wider than its field. `fileName` names the file in the messages.
     QString build(const FieldValues& values, const QString& fileName) const;
+    /// The file bytes of the record's data characters (FileText.h) written at `out`, which has
+    /// room for length() bytes, without building any text; letters a to z upper-cased when
+    /// `upperCase`. `elementArea`, when given, holds the bytes of the element area's elements
+    /// (ElementRecords), blanks follow them; the area's source is then not read from `values`.
+    /// Returns the bytes written: length(), or fewer for a constant or an element text that
+    /// holds a character outside the basic plane. Throws FileError as build() does.
+    qsizetype encode(const FieldValues& values, const QString& fileName, bool upperCase, char* out,
+                     std::optional<QByteArrayView> elementArea = std::nullopt) const;
 
 private:
+    /// The value of the field's source in `values` (nothing for constants and fillers).
+    QVariant valueOf(const RecordField& field, const FieldValues& values, const QString& fileName) const;
+    /// The error for a value that does not fit its field, as fit() describes it.
+    [[noreturn]] void refuse(const RecordField& field, const Fitted& fitted, const QString& fileName) const;
+
     QString m_name;
     QList<RecordField> m_fields;
     int m_length = 0;

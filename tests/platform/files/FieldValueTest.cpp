@@ -18,6 +18,14 @@ QVariant money(const char* text) {
     return QVariant::fromValue(*Decimal::parse(text));
 }
 
+/// A value for a field of a width.
+struct FieldCase {
+    const char* name;
+    FieldValue format;
+    QVariant value;
+    int width;
+};
+
 } // namespace
 
 TEST(FieldValue, FitsEachKindToItsWidth) {
@@ -76,12 +84,7 @@ TEST(FieldValue, FitsEachKindToItsWidth) {
 }
 
 TEST(FieldValue, NumbersAmountsAndTextThatMustFitAreNeverCut) {
-    struct Case {
-        const char* name;
-        FieldValue format;
-        QVariant value;
-        int width;
-    } cases[] = {
+    const FieldCase cases[] = {
         {"amount one digit too wide", field::amount("I"), money("123456789.4"), 8},
         {"negative amount: the sign needs its place", field::amount("I"), money("-12345678"), 8},
         {"truncated amount with zeros", field::amount("I").truncated().zeros(), money("1234567890.99"), 9},
@@ -90,7 +93,7 @@ TEST(FieldValue, NumbersAmountsAndTextThatMustFitAreNeverCut) {
         {"too many elements", field::elements("E", 2, 3), QStringList{"AB123", "CD456"}, 5},
         {"a date after year 9999", field::date("D"), QDate(10000, 1, 1), 8},
     };
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Fitted fitted = c.format.fit(c.value, c.width);
         EXPECT_TRUE(fitted.tooWide);
@@ -128,4 +131,40 @@ TEST(FileText, FoldsWhatTheCodePageLacksOneCharacterForOne) {
     }
     EXPECT_EQ(toFileBytes(QString::fromUtf8("Città ő")), QByteArray("Citt\xE0 o"));
     EXPECT_EQ(upperCaseAscii(QString::fromUtf8("via è già aperta")), QString::fromUtf8("VIA è GIà APERTA"));
+}
+
+TEST(FieldValue, BytesForTheFileAreTheFittedTextInTheCodePage) {
+    const FieldCase cases[] = {
+        {"plain text", field::text("A"), "Rossi srl", 12},
+        {"accents stay, letters outside the code page fold", field::text("A"),
+         QString::fromUtf8("città Győr €"), 14},
+        {"cut after folding", field::text("A").right(), QString::fromUtf8("Łódź e Timișoara"), 9},
+        {"control characters and a character outside the basic plane", field::text("A").zeros(),
+         QString::fromUtf8("a\tb😀c"), 8},
+        {"number", field::number("N").zeros(), -42, 6},
+        {"amount from the archive", field::amount("I"), qint64(-1234), 16},
+        {"amount from a decimal", field::amount("I").zeros(), money("12.5"), 5},
+        {"date", field::date("D"), QDate(2024, 3, 5), 8},
+        {"empty date", field::date("D").zeros(), QVariant(), 8},
+        {"constant in lower case", field::constant("ecf"), QVariant(), 3},
+        {"filler", field::filler().zeros(), QVariant(), 4},
+        {"elements", field::elements("E", 2, 3), QStringList{"ab123", QString::fromUtf8("cő456")}, 12},
+    };
+    brivalo::text::applyHostFormat();
+    for (const FieldCase& c : cases) {
+        for (const bool upperCase : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (upperCase ? ", upper case" : ""));
+            const QString text = c.format.fit(c.value, c.width).text;
+            QByteArray bytes(c.width, '#');
+            const FittedBytes fitted = c.format.fitBytes(c.value, c.width, bytes.data(), upperCase);
+            EXPECT_TRUE(fitted.fitted());
+            EXPECT_EQ(fitted.size, c.width);
+            EXPECT_EQ(bytes, toFileBytes(upperCase ? upperCaseAscii(text) : text));
+        }
+    }
+    QByteArray bytes(8, '#');
+    EXPECT_EQ(field::amount("I").fitBytes(qint64(123456789), 8, bytes.data(), true).outcome,
+              FittedBytes::Outcome::TooWide);
+    EXPECT_EQ(field::date("D").fitBytes("31/02/2024", 8, bytes.data(), true).outcome,
+              FittedBytes::Outcome::Invalid);
 }

@@ -2,6 +2,7 @@
 // from values that do not fit.
 #include "platform/files/RecordLayout.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FileText.h"
 #include "platform/text/Decimal.h"
 #include "support/QtPrinters.h"
 
@@ -92,4 +93,24 @@ TEST(RecordLayout, ReplacingOneFieldGivesTheTailFromTheHeader) {
     EXPECT_EQ(tail.build({{"CF", "abc"}}, "f"), "9abc");
     EXPECT_EQ(header.build({{"CF", "abc"}}, "f"), "0abc");
     EXPECT_THROW(header.replacing({1, 2, field::constant("99")}), FileError);
+}
+
+TEST(RecordLayout, EncodesTheBytesOfTheRecordItBuilds) {
+    const RecordLayout layout("dettaglio", {{1, 1, field::constant("1")},
+                                            {2, 12, field::text("NOME")},
+                                            {14, 6, field::amount("IMPORTO").zeros()},
+                                            {20, 10, field::elements("ELEMENTI", 2, 3)},
+                                            {30, 3, field::filler()}});
+    const FieldValues values{
+        {"NOME", QString::fromUtf8("Città di Győr")}, {"IMPORTO", -15}, {"ELEMENTI", QStringList{"ab001"}}};
+    QByteArray bytes(layout.length(), '#');
+    EXPECT_EQ(layout.encode(values, "f", true, bytes.data()), layout.length());
+    EXPECT_EQ(bytes, toFileBytes(upperCaseAscii(layout.build(values, "f"))));
+    EXPECT_EQ(bytes, QByteArray("1CITT\xE0 DI GYO-00015AB001        "));
+
+    // The element area given as bytes takes the place of its value.
+    EXPECT_EQ(
+        layout.encode({{"NOME", "x"}, {"IMPORTO", 0}}, "f", false, bytes.data(), QByteArrayView("cd002")),
+        layout.length());
+    EXPECT_EQ(bytes, QByteArray("1x           000000cd002        "));
 }
