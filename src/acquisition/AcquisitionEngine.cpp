@@ -46,13 +46,12 @@ AcquisitionEngine::AcquisitionEngine(firebird::Transaction& transaction, Acquisi
                                      const environment::TechnicalLog* technicalLog,
                                      runs::CommitPolicy commitPolicy)
     : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui), m_log(log),
-      m_runLock(transaction, runs::RunHolder::here({}), technicalLog), m_context{transaction,  log,
-                                                                                 progress,     technicalLog,
-                                                                                 commitPolicy, &m_runLock} {}
+      m_lock(transaction, technicalLog), m_context{transaction,  log,          progress,
+                                                   technicalLog, commitPolicy, m_lock.guard()} {}
 
 void AcquisitionEngine::setUserName(const QString& userName) {
     m_context.userName = userName;
-    m_runLock.setHolder(runs::RunHolder::here(userName));
+    m_lock.setUserName(userName);
 }
 
 std::optional<JournalPeriod> AcquisitionEngine::PeriodoPrimaNota(QString* problem) const {
@@ -182,20 +181,14 @@ AcquisitionEngine::action(const QString& name, const QString& dataIniziale, cons
         return outcome;
     // The lock is taken before anything is deleted or written, and held around every run of
     // the action; taking it afresh also makes the runs read the archive as it is now.
-    std::optional<runs::RunGuardScope> held;
-    try {
-        held.emplace(&m_runLock, name);
-    } catch (const runs::RunError& e) {
-        m_context.technical(name, e.technical());
-        m_ui.error(e.userMessage());
+    if (!m_lock.take(name, m_ui))
         return outcome;
-    }
     m_log.restart();
     outcome.ran = true;
     runs(outcome, text::textToDate(dataIniziale), text::textToDate(dataFinale));
     m_context.progress.setStatus(QString()); // hides the panel
     m_log.close();
-    held.reset(); // others may start while the end message is on screen
+    m_lock.release(); // others may start while the end message is on screen
     MessaggioFinale(outcome);
     return outcome;
 }

@@ -29,7 +29,7 @@
 #include "acquisition/JournalAcquisition.h"
 #include "acquisition/SourceTableLocks.h"
 #include "platform/ui/UserInterface.h"
-#include "runs/ArchiveRunLock.h"
+#include "runs/ActionLock.h"
 #include "runs/RunContext.h"
 
 #include <QDate>
@@ -127,7 +127,7 @@ private:
     AcquisitionParameters m_parameters;
     ui::UserInterface& m_ui;
     AcquisitionLog& m_log;
-    runs::ArchiveRunLock m_runLock;
+    runs::ActionLock m_lock;
     runs::RunContext m_context;
     SourceLockCheck m_sourceLockCheck = [](const paradox::TableFiles& files) {
         return paradox::LockDetector::inspect(files);

@@ -53,9 +53,15 @@ ConsolidamentoElenchi::ConsolidamentoElenchi(firebird::Transaction& transaction,
                                              ui::ProgressSink& progress,
                                              const environment::TechnicalLog* technicalLog,
                                              runs::RunGuard* guard)
-    : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui),
-      m_log(log), m_context{transaction, log, progress, technicalLog, {}, guard},
+    : m_transaction(transaction), m_parameters(std::move(parameters)), m_ui(ui), m_log(log),
+      m_lock(transaction, technicalLog, guard), m_context{transaction,  log, progress,
+                                                          technicalLog, {},  m_lock.guard()},
       m_clock([] { return QDateTime::currentDateTime(); }) {}
+
+void ConsolidamentoElenchi::setUserName(const QString& userName) {
+    m_context.userName = userName;
+    m_lock.setUserName(userName);
+}
 
 QString ConsolidamentoElenchi::timestamp() const {
     return m_clock().toString("dd/MM/yyyy hh:mm:ss");
@@ -188,6 +194,21 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     }
     if (!m_ui.confirm("Procedere con l'elaborazione?"))
         return result;
+    // Held until the end message; taking it rereads the archive, where another user may
+    // have consolidated the year since the question.
+    if (!m_lock.take("consolidamento elenchi", m_ui))
+        return result;
+    try {
+        if (isConsolidated(m_transaction, anno)) {
+            m_lock.release();
+            m_ui.information(kAlreadyConsolidated);
+            return result;
+        }
+    } catch (const std::exception& e) {
+        m_lock.release();
+        readFailed("controllo dell'anno consolidato", e);
+        return result;
+    }
 
     result.ran = true;
     m_log.line("Consolidamento " + timestamp());
@@ -197,6 +218,7 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     result.run = ListConsolidation(m_context, window, m_parameters, scope)
                      .run(scope == ConsolidationScope::Tutto ? figures.front().rows : noCustomers,
                           figures.back().rows);
+    m_lock.release();
     if (result.run.stopped) {
         m_log.close();
         m_ui.error(result.run.stopMessage);

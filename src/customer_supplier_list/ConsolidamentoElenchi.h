@@ -10,12 +10,15 @@
 // (CounterpartFigures): the document dates, the counts by year and the lists come from it.
 //
 // Every statement runs in the window's transaction, which the consolidation restarts
-// first so that it reads what others committed; the run commits once at its end.
+// first so that it reads what others committed; the run commits once at its end. After the
+// question the archive's run lock is held until the end message, and the year is checked
+// again on a fresh read: another user may have consolidated it meanwhile.
 
 #include "acquisition/AcquisitionLog.h"
 #include "customer_supplier_list/ListConsolidation.h"
 #include "customer_supplier_list/ListParameters.h"
 #include "platform/ui/UserInterface.h"
+#include "runs/ActionLock.h"
 #include "runs/RunContext.h"
 
 #include <QDateTime>
@@ -25,10 +28,6 @@
 namespace brivalo::firebird {
 class Transaction;
 }
-namespace brivalo::runs {
-class RunGuard;
-}
-
 namespace brivalo::customer_supplier_list {
 
 struct ConsolidationResult {
@@ -49,6 +48,8 @@ public:
                           runs::RunGuard* guard = nullptr);
 
     const ListParameters& parameters() const { return m_parameters; }
+    /// The host user named to another user whom the run lock refuses.
+    void setUserName(const QString& userName);
     /// The time the log lines show (tests fix it).
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -74,6 +75,7 @@ private:
     ListParameters m_parameters;
     ui::UserInterface& m_ui;
     acquisition::AcquisitionLog& m_log;
+    runs::ActionLock m_lock;
     runs::RunContext m_context;
     Clock m_clock;
 };

@@ -53,6 +53,7 @@ TElCliForForm::TElCliForForm(environment::TTabXForm& environment, QWidget* paren
                                                           [this] { m_memoLines->clear(); });
     m_engine = std::make_unique<ConsolidamentoElenchi>(*m_transaction, listParameters, environment.ui(),
                                                        *m_log, *m_phaseProgress, &environment.technicalLog());
+    m_engine->setUserName(environment.GetNomeUser());
     try {
         m_transaction->start();
     } catch (const firebird::Error& e) {

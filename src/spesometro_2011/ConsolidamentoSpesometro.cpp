@@ -666,8 +666,13 @@ ConsolidamentoSpesometro::ConsolidamentoSpesometro(firebird::Transaction& transa
                                                    const environment::TechnicalLog* technicalLog,
                                                    runs::RunGuard* guard)
     : m_transaction(transaction), m_settings(std::move(settings)), m_ui(ui), m_log(log), m_memo(memo),
-      m_progress(progress), m_technicalLog(technicalLog), m_guard(guard),
+      m_progress(progress), m_technicalLog(technicalLog), m_lock(transaction, technicalLog, guard),
       m_clock([] { return QDateTime::currentDateTime(); }) {}
+
+void ConsolidamentoSpesometro::setUserName(const QString& userName) {
+    m_userName = userName;
+    m_lock.setUserName(userName);
+}
 
 ConsolidamentoSpesometro::~ConsolidamentoSpesometro() = default;
 
@@ -765,6 +770,10 @@ bool ConsolidamentoSpesometro::checks(const QString& anno, const QString& dataFi
         m_ui.information("Si prega di impostare una data valida di limitazione per la ricerca dei documenti");
         return false;
     }
+    return !consolidated(anno);
+}
+
+bool ConsolidamentoSpesometro::consolidated(const QString& anno) {
     // A year is consolidated when either table holds it.
     for (const char* table : {"ELRESFATT", "ELESTFATT_BL"}) {
         firebird::Statement query(m_transaction,
@@ -772,10 +781,10 @@ bool ConsolidamentoSpesometro::checks(const QString& anno, const QString& dataFi
         query.bind(0, anno.trimmed());
         if (query.scalar().isValid()) {
             m_ui.information("L'anno impostato è già stato consolidato");
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 bool ConsolidamentoSpesometro::missingDocumentDates(const QDate& from, const QDate& to,
@@ -845,9 +854,18 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
             return outcome;
         if (!m_ui.confirm("Procedere con l'elaborazione?"))
             return outcome;
+        // Held until the end message; taking it rereads the archive, where another user may
+        // have consolidated the year since the question.
+        if (!m_lock.take("consolidamento spesometro", m_ui))
+            return outcome;
+        if (consolidated(anno)) {
+            m_lock.release();
+            return outcome;
+        }
         outcome.ran = true;
 
-        runs::RunContext context{m_transaction, m_log, m_progress, m_technicalLog, {}, m_guard};
+        runs::RunContext context{m_transaction,  m_log,     m_progress, m_technicalLog, {},
+                                 m_lock.guard(), m_userName};
         runs::Run run(context, {"consolidamento spesometro", runs::CommitMode::OnceAtEnd,
                                 "Elaborazione annullata: ", "Errore interno durante il consolidamento"});
         std::optional<Phases> phases;
@@ -855,6 +873,7 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
             phases.emplace(*this, r, anno.trimmed(), from, to, registrations);
             phases->execute();
         });
+        m_lock.release();
         if (result.stopped) {
             outcome.stopMessage = result.stopMessage;
             m_progress.setValue(0);
@@ -868,6 +887,7 @@ ConsolidationOutcome ConsolidamentoSpesometro::Elabora(const QString& anno, cons
         outcome.nonResidentRows = phases->nonResidentRows();
         outcome.toVerify = phases->toVerify();
     } catch (const firebird::Error& e) {
+        m_lock.release();
         if (m_technicalLog)
             m_technicalLog->write("consolidamento spesometro", e.technical());
         m_ui.error(e.userMessage());

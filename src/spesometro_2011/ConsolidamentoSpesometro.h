@@ -22,22 +22,13 @@
 
 #include "acquisition/AcquisitionLog.h"
 #include "platform/ui/UserInterface.h"
+#include "runs/ActionLock.h"
 #include "spesometro_2011/SpesometroSettings.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
-
-namespace brivalo::environment {
-class TechnicalLog;
-}
-namespace brivalo::firebird {
-class Transaction;
-}
-namespace brivalo::runs {
-class RunGuard;
-}
 
 namespace brivalo::spesometro_2011 {
 
@@ -60,6 +51,8 @@ public:
     ~ConsolidamentoSpesometro();
 
     const SpesometroSettings& settings() const { return m_settings; }
+    /// The host user named to another user whom the run lock refuses.
+    void setUserName(const QString& userName);
     /// The time the log writes (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -81,6 +74,8 @@ public:
 private:
     class Phases;
     bool checks(const QString& anno, const QString& dataFinoAl, QDate& from, QDate& to);
+    /// Whether ELRESFATT or ELESTFATT_BL holds the year (then says so).
+    bool consolidated(const QString& anno);
     /// Lists the registrations without document date and says so; gives the number of VAT
     /// registrations of the period.
     bool missingDocumentDates(const QDate& from, const QDate& to, qint64& registrations);
@@ -93,7 +88,8 @@ private:
     ui::LogSink& m_memo;
     ui::ProgressSink& m_progress;
     const environment::TechnicalLog* m_technicalLog;
-    runs::RunGuard* m_guard;
+    runs::ActionLock m_lock;
+    QString m_userName;
     std::function<QDateTime()> m_clock;
 };
 

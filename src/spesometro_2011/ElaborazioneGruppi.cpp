@@ -502,7 +502,13 @@ ElaborazioneGruppi::ElaborazioneGruppi(firebird::Transaction& transaction, Speso
                                        GroupDialogs& dialogs, const environment::TechnicalLog* technicalLog,
                                        runs::RunGuard* guard)
     : m_transaction(transaction), m_settings(std::move(settings)), m_ui(ui), m_memo(memo),
-      m_progress(progress), m_dialogs(dialogs), m_technicalLog(technicalLog), m_guard(guard) {}
+      m_progress(progress), m_dialogs(dialogs), m_technicalLog(technicalLog),
+      m_lock(transaction, technicalLog, guard) {}
+
+void ElaborazioneGruppi::setUserName(const QString& userName) {
+    m_userName = userName;
+    m_lock.setUserName(userName);
+}
 
 ElaborazioneGruppi::~ElaborazioneGruppi() = default;
 
@@ -544,18 +550,23 @@ GroupOutcome ElaborazioneGruppi::ElabGruppi(const QString& anno, const QString& 
         return outcome;
     if (!m_ui.confirm("Avviare la creazione dei gruppi?"))
         return outcome;
+    // Held until the end message: the registrations already grouped, read by the run, stay so.
+    if (!m_lock.take("creazione gruppi spesometro", m_ui))
+        return outcome;
     outcome.ran = true;
     try {
         m_transaction.restart();
         m_settings.readLists(m_transaction);
     } catch (const firebird::Error& e) {
+        m_lock.release();
         if (m_technicalLog)
             m_technicalLog->write("creazione gruppi", e.technical());
         m_ui.error(e.userMessage());
         return outcome;
     }
 
-    runs::RunContext context{m_transaction, m_memo, m_progress, m_technicalLog, {}, m_guard};
+    runs::RunContext context{m_transaction,  m_memo,    m_progress, m_technicalLog, {},
+                             m_lock.guard(), m_userName};
     runs::Run run(context, {"creazione gruppi spesometro",
                             runs::CommitMode::OnceAtEnd,
                             {},
@@ -570,6 +581,7 @@ GroupOutcome ElaborazioneGruppi::ElabGruppi(const QString& anno, const QString& 
             throw;
         }
     });
+    m_lock.release();
     m_progress.setValue(0);
     m_progress.setStatus({});
     if (result.stopped) {
@@ -646,7 +658,8 @@ void ElaborazioneGruppi::VerificaRegolarita() {
     if (!m_ui.confirm("Procedere al consolidamento dei dati mancanti?"))
         return;
 
-    runs::RunContext context{m_transaction, m_memo, m_progress, m_technicalLog, {}, m_guard};
+    runs::RunContext context{m_transaction,  m_memo,    m_progress, m_technicalLog, {},
+                             m_lock.guard(), m_userName};
     runs::Run run(context, {"verifica SPEINFO",
                             runs::CommitMode::OnceAtEnd,
                             {},

@@ -15,29 +15,22 @@
 // earlier run) are left alone, and a registration that two sections would claim (one naming
 // both a customer and a supplier, a counterpart both resident and in the quadro BL, a fuel
 // card supplier that is also resident) stays in the first group and the log says so. Group
-// numbers go on from the highest number present, taken as a number. The run writes in one
-// transaction committed at its end; a failed INSERT, a "No" to the anomaly or a preview
-// closed without a group roll back all of it.
+// numbers go on from the highest number present, taken as a number. From after the question
+// to before the end message the archive's run lock is held, and the registrations already
+// grouped are read once it is held: two users cannot group the same registrations twice. The run writes in
+// one transaction committed at its end; a failed INSERT, a "No" to the anomaly or a preview closed without a
+// group roll back all of it.
 //
 // Also the consistency check of SPEINFO (VerificaRegolarita) and the statement of the group
 // browser (MostraInfoGruppi).
 
 #include "platform/ui/UserInterface.h"
+#include "runs/ActionLock.h"
 #include "spesometro_2011/BoundSql.h"
 #include "spesometro_2011/SpesometroSettings.h"
 
 #include <QDate>
 #include <QString>
-
-namespace brivalo::environment {
-class TechnicalLog;
-}
-namespace brivalo::firebird {
-class Transaction;
-}
-namespace brivalo::runs {
-class RunGuard;
-}
 
 namespace brivalo::spesometro_2011 {
 
@@ -72,6 +65,8 @@ public:
     ~ElaborazioneGruppi();
 
     const SpesometroSettings& settings() const { return m_settings; }
+    /// The host user named to another user whom the run lock refuses.
+    void setUserName(const QString& userName);
     /// The year the window proposes: AnnoSpesometroDefault, else the current year.
     QString annoProposto() const;
     /// Whether SPEINFO has the columns of the groups (PICLIENTE); the window warns otherwise.
@@ -101,7 +96,8 @@ private:
     ui::ProgressSink& m_progress;
     GroupDialogs& m_dialogs;
     const environment::TechnicalLog* m_technicalLog;
-    runs::RunGuard* m_guard;
+    runs::ActionLock m_lock;
+    QString m_userName;
 };
 
 } // namespace brivalo::spesometro_2011

@@ -38,6 +38,7 @@ TElResNoResForm::TElResNoResForm(environment::TTabXForm& environment, QWidget* p
     m_engine = std::make_unique<ConsolidamentoSpesometro>(*m_transaction, settings, environment.ui(), *m_log,
                                                           *m_memoLines, *m_panelProgress,
                                                           &environment.technicalLog());
+    m_engine->setUserName(environment.GetNomeUser());
     m_tableReady = m_engine->CheckTabElResFatt();
     m_engine->CheckIndiceSpeInfo();
     openQueries();

@@ -35,6 +35,7 @@ TElabGruppiForm::TElabGruppiForm(environment::TTabXForm& environment, QWidget* p
     GroupDialogs& dialogs = *this;
     m_engine = std::make_unique<ElaborazioneGruppi>(*m_transaction, settings, environment.ui(), *m_memoLines,
                                                     *m_panelProgress, dialogs, &environment.technicalLog());
+    m_engine->setUserName(environment.GetNomeUser());
     m_editAnno->setText(m_engine->annoProposto());
     m_labelSoglia->setText(settings.threshold().label(settings.importoSpesometro));
     if (!m_engine->speInfoAggiornata())

@@ -5,6 +5,7 @@
 #include "ListFixture.h"
 
 #include "customer_supplier_list/ListAmounts.h"
+#include "runs/ArchiveRunLock.h"
 #include "runs/RunError.h"
 #include "runs/RunGuard.h"
 
@@ -553,14 +554,80 @@ TEST(Consolidation, ARunTheGuardRefusesDoesNotStart) {
     f.add(invoice("R1"));
     const ConsolidationResult refused =
         f.consolidation(&busy).Elabora("2024", "31/12/2024", ConsolidationScope::Tutto);
-    EXPECT_TRUE(refused.run.stopped);
+    EXPECT_FALSE(refused.ran);
     EXPECT_EQ(f.ui.shown().back().text, "Elaborazione in corso su questo archivio: acquisizione prima nota");
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), "0");
 
+    // The action holds the guard and its run enters it again inside: every entry is left.
     ASSERT_TRUE(
         f.consolidation(&counting).Elabora("2024", "31/12/2024", ConsolidationScope::Tutto).completed());
-    EXPECT_EQ(counting.entered, 1);
-    EXPECT_EQ(counting.left, 1);
+    EXPECT_GE(counting.entered, 1);
+    EXPECT_EQ(counting.left, counting.entered);
+}
+
+namespace {
+
+// Another user of the same company archive, on a connection of their own, with the engine
+// of their own consolidation window (and their own log file).
+struct OtherUser {
+    explicit OtherUser(ListFixture& f) : parameters(withOwnLog(f.parameters)) {
+        db.connect(f.archivePath(), {});
+    }
+    static ListParameters withOwnLog(ListParameters p) {
+        p.logConsolidamenti = p.binDir + "Log\\Altro.txt";
+        return p;
+    }
+    ConsolidationResult consolidate() {
+        return engine.Elabora("2024", "31/12/2024", ConsolidationScope::Tutto);
+    }
+
+    firebird::Attachment db;
+    firebird::Transaction transaction{db, firebird::TransactionParameters::concurrencyNoWait()};
+    ListParameters parameters;
+    ui::ScriptedUserInterface ui;
+    ui::CollectingLog memo;
+    ui::NoProgress progress;
+    acquisition::AcquisitionLog log{parameters.logConsolidamenti, &memo};
+    ConsolidamentoElenchi engine{transaction, parameters, ui, log, progress};
+};
+
+const QString kInProgress =
+    QString::fromUtf8("Un'altra elaborazione è in corso sull'archivio di questa ditta");
+
+} // namespace
+
+TEST(Consolidation, TwoUsersWhoBothAnswerYesConsolidateTheYearOnce) {
+    Company f;
+    f.add(invoice("R1"));
+    OtherUser lucia(f);
+    // Lucia consolidates the year while Mario's question is on screen; his checks were
+    // passed before she started.
+    f.ui.beforeNextAnswer([&] { EXPECT_TRUE(lucia.consolidate().completed()); });
+    const ConsolidationResult mario = f.consolidate();
+    EXPECT_FALSE(mario.ran);
+    EXPECT_EQ(f.ui.shown().back().text, QString::fromUtf8("L'anno impostato è già stato consolidato"));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCLIFOR"), "1");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), "1");
+}
+
+TEST(Consolidation, AUserTheRunLockRefusesIsToldWhoHoldsItAndNothingIsWritten) {
+    Company f;
+    f.add(invoice("R1"));
+    OtherUser lucia(f);
+    runs::ArchiveRunLock luciasRun(lucia.transaction, {"LUCIA", "PC-CASA"});
+    f.ui.beforeNextAnswer([&] { luciasRun.enter("acquisizione prima nota"); });
+    const ConsolidationResult refused = f.consolidate();
+    EXPECT_FALSE(refused.ran);
+    const QString shown = f.ui.shown().back().text;
+    EXPECT_TRUE(shown.startsWith(kInProgress + ": acquisizione prima nota avviata dall'utente LUCIA sul "
+                                               "computer PC-CASA"))
+        << shown.toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCLIFOR"), "0");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), "0");
+
+    luciasRun.leave();
+    EXPECT_TRUE(f.consolidate().completed());
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCLIFOR"), "1");
 }
 
 TEST(Consolidation, ParametersComeFromTheCompanySettings) {

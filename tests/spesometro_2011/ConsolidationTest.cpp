@@ -1,6 +1,7 @@
 // The consolidation of a year on a real archive: which registrations and groups become rows
 // of ELRESFATT and ELESTFATT_BL, with what amounts, and what stops or refuses a run.
 #include "SpesometroFixture.h"
+#include "runs/ArchiveRunLock.h"
 #include "runs/RunError.h"
 #include "runs/RunGuard.h"
 
@@ -431,8 +432,38 @@ TEST_F(Spe2011Consolidation, ARunTheGuardRefusesWritesNothing) {
     ConsolidamentoSpesometro engine(*f.transaction, f.settings(), f.ui, log, f.memo, f.progress, nullptr,
                                     &guard);
     const ConsolidationOutcome outcome = engine.Elabora("2024", "31/12/2024");
-    EXPECT_TRUE(outcome.ran);
+    EXPECT_FALSE(outcome.ran);
     EXPECT_FALSE(outcome.committed);
     EXPECT_TRUE(f.ui.texts().last().startsWith("È in corso l'acquisizione prima nota su questo archivio"));
     EXPECT_TRUE(resident().isEmpty());
+}
+
+TEST_F(Spe2011Consolidation, TwoUsersWhoBothAnswerYesConsolidateTheYearOnce) {
+    f.add({"R1", kMarch, "C1", {}, dec("5000")});
+    OtherUser lucia(f);
+    // Lucia consolidates the year while Mario's question is on screen; his checks were
+    // passed before she started.
+    f.ui.beforeNextAnswer([&] { EXPECT_TRUE(lucia.consolidate("2024").committed); });
+    const ConsolidationOutcome mario = f.consolidate("2024");
+    EXPECT_FALSE(mario.ran);
+    EXPECT_EQ(f.ui.texts().last(), "L'anno impostato è già stato consolidato");
+    EXPECT_EQ(resident().size(), 1);
+}
+
+TEST_F(Spe2011Consolidation, AUserTheRunLockRefusesIsToldWhoHoldsItAndNothingIsWritten) {
+    f.add({"R1", kMarch, "C1", {}, dec("5000")});
+    OtherUser lucia(f);
+    brivalo::runs::ArchiveRunLock luciasRun(*lucia.transaction, {"LUCIA", "PC-CASA"});
+    f.ui.beforeNextAnswer([&] { luciasRun.enter("creazione gruppi spesometro"); });
+    const ConsolidationOutcome refused = f.consolidate("2024");
+    EXPECT_FALSE(refused.ran);
+    EXPECT_TRUE(
+        f.ui.texts().last().startsWith("Un'altra elaborazione è in corso sull'archivio di questa "
+                                       "ditta: creazione gruppi spesometro avviata dall'utente LUCIA"))
+        << f.ui.texts().last().toStdString();
+    EXPECT_TRUE(resident().isEmpty());
+
+    luciasRun.leave();
+    EXPECT_TRUE(f.consolidate("2024").committed);
+    EXPECT_EQ(resident().size(), 1);
 }

@@ -2,6 +2,7 @@
 // the rows written to SPEINFO, the notices, the preview, the count check and the
 // consistency check.
 #include "SpesometroFixture.h"
+#include "runs/ArchiveRunLock.h"
 
 #include <gtest/gtest.h>
 
@@ -413,3 +414,31 @@ TEST_F(Spe2011Groups, TheGroupBrowserStatementBindsWhatIsTyped) {
 }
 
 } // namespace
+
+TEST_F(Spe2011Groups, TwoUsersWhoBothAnswerYesGroupTheRegistrationsOnce) {
+    f.add({"R1", QDate(2024, 3, 1), "C1", {}, dec("2000"), dec("440")});
+    f.add({"R2", QDate(2024, 4, 1), "C1", {}, dec("2000"), dec("440")});
+    OtherUser lucia(f);
+    // Lucia groups the year while Mario's question is on screen.
+    f.ui.beforeNextAnswer([&] { EXPECT_EQ(lucia.groupYear("2024").groupsCreated, 1); });
+    const GroupOutcome mario = f.groupYear("2024");
+    EXPECT_TRUE(mario.committed);
+    EXPECT_EQ(mario.groupsCreated, 0);
+    EXPECT_EQ(mario.alreadyGrouped, 2);
+    EXPECT_EQ(groupedRegistrations(), QStringList({"1:R1", "1:R2"}));
+}
+
+TEST_F(Spe2011Groups, AUserTheRunLockRefusesIsToldWhoHoldsItAndNothingIsWritten) {
+    f.add({"R1", QDate(2024, 3, 1), "C1", {}, dec("2000"), dec("440")});
+    f.add({"R2", QDate(2024, 4, 1), "C1", {}, dec("2000"), dec("440")});
+    OtherUser lucia(f);
+    brivalo::runs::ArchiveRunLock luciasRun(*lucia.transaction, {"LUCIA", "PC-CASA"});
+    f.ui.beforeNextAnswer([&] { luciasRun.enter("consolidamento spesometro"); });
+    const GroupOutcome refused = f.groupYear("2024");
+    EXPECT_FALSE(refused.ran);
+    EXPECT_TRUE(f.ui.texts().last().startsWith("Un'altra elaborazione è in corso sull'archivio di questa "
+                                               "ditta: consolidamento spesometro avviata dall'utente LUCIA"))
+        << f.ui.texts().last().toStdString();
+    EXPECT_TRUE(groupedRegistrations().isEmpty());
+    luciasRun.leave();
+}

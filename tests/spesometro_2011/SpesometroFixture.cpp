@@ -264,4 +264,22 @@ ConsolidationOutcome SpesometroFixture::consolidate(const QString& year, const Q
                                                          : limit);
 }
 
+OtherUser::OtherUser(SpesometroFixture& f) : m_settings(f.settings()) {
+    database.connect(f.archivePath(), {});
+    transaction = std::make_unique<firebird::Transaction>(
+        database, firebird::TransactionParameters::concurrencyNoWait());
+    m_settings.logPath = m_settings.logPath.chopped(4) + "Altro.txt";
+    m_log = std::make_unique<acquisition::AcquisitionLog>(m_settings.logPath, &memo);
+}
+
+GroupOutcome OtherUser::groupYear(const QString& year) {
+    return ElaborazioneGruppi(*transaction, m_settings, ui, memo, progress, dialogs)
+        .ElabGruppi(year, ElaborazioneGruppi::kTutti, {}, {});
+}
+
+ConsolidationOutcome OtherUser::consolidate(const QString& year) {
+    return ConsolidamentoSpesometro(*transaction, m_settings, ui, *m_log, memo, progress)
+        .Elabora(year, ConsolidamentoSpesometro::dataFinoAlDefault(year));
+}
+
 } // namespace brivalo::spesometro_2011::testing

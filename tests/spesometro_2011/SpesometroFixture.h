@@ -129,4 +129,25 @@ private:
     std::unique_ptr<EsportazioneArt21> m_art21;
 };
 
+/// Another user of the fixture's archive, on a connection of their own, with the engines of
+/// their own windows (every question answered Yes, their own log file).
+class OtherUser {
+public:
+    explicit OtherUser(SpesometroFixture& f);
+
+    GroupOutcome groupYear(const QString& year);
+    ConsolidationOutcome consolidate(const QString& year);
+
+    firebird::Attachment database;
+    std::unique_ptr<firebird::Transaction> transaction;
+    ui::ScriptedUserInterface ui;
+    ui::CollectingLog memo;
+    ui::NoProgress progress;
+    ScriptedGroupDialogs dialogs;
+
+private:
+    SpesometroSettings m_settings;
+    std::unique_ptr<acquisition::AcquisitionLog> m_log;
+};
+
 } // namespace brivalo::spesometro_2011::testing

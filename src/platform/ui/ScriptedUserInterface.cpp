@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 
+#include <utility>
+
 namespace brivalo::ui {
 
 void ScriptedUserInterface::message(MessageKind kind, const QString& text) {
@@ -8,6 +10,8 @@ void ScriptedUserInterface::message(MessageKind kind, const QString& text) {
 
 bool ScriptedUserInterface::confirm(const QString& text) {
     m_shown.push_back({MessageKind::Confirmation, text});
+    if (m_meanwhile)
+        std::exchange(m_meanwhile, {})();
     if (m_confirmations.empty())
         return true;
     bool answer = m_confirmations.front();

@@ -5,6 +5,7 @@
 #include "platform/ui/UserInterface.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace brivalo::ui {
@@ -31,6 +32,9 @@ public:
 
     /// Answers of the next confirmations, in order; when none is queued the answer is Yes.
     void queueConfirmation(bool yes) { m_confirmations.push_back(yes); }
+    /// Runs `meanwhile` once, while the next confirmation waits for its answer (what another
+    /// user does while this one reads the question).
+    void beforeNextAnswer(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
     /// Answers of the next two-field dialogs; nothing means Cancel.
     void queueTwoFields(const QStringList& answer) { m_twoFields.push_back({true, answer}); }
     void queueTwoFieldsCancel() { m_twoFields.push_back({false, {}}); }
@@ -59,6 +63,7 @@ private:
 
     std::vector<Shown> m_shown;
     std::deque<bool> m_confirmations;
+    std::function<void()> m_meanwhile;
     std::deque<Answer<QStringList>> m_twoFields;
     std::deque<Answer<QString>> m_years;
     std::deque<Answer<QString>> m_paths;
