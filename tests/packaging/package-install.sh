@@ -28,8 +28,9 @@ for f in bin/brivalo-host bin/brivalo-demo bin/brivalo-paradox lib/libbrivalo.so
          share/doc/brivalo/README.md share/doc/brivalo/host-script.md share/brivalo/demo/tour.script; do
   [ -e "$USR/$f" ] || fail "the package lacks usr/$f"
 done
-objdump -p "$USR/lib/libbrivalo.so.0" | grep -qE 'SONAME +libbrivalo\.so\.0$' ||
-  fail "libbrivalo.so.0 does not carry its soname"
+# The headers are read whole first: grep -q stopping early would break the pipe (pipefail).
+HEADERS=$(objdump -p "$USR/lib/libbrivalo.so.0")
+grep -qE 'SONAME +libbrivalo\.so\.0$' <<< "$HEADERS" || fail "libbrivalo.so.0 does not carry its soname"
 
 "$USR/bin/brivalo-demo" --output "$WORK/demo" --registrations 200 --companies 1 > "$WORK/demo.log"
 set +e
