@@ -1,5 +1,7 @@
 #include "query_tool/TIBLQueryForm.h"
 
+#include "query_tool/ResultPrint.h"
+
 #include "platform/firebird/FirebirdError.h"
 #include "platform/print/PrintLibrary.h"
 #include "platform/text/HostPath.h"
@@ -612,8 +614,13 @@ void TIBLQueryForm::Grafico() {
 
 void TIBLQueryForm::Stampa() {
     ResultRows rows(*m_result);
-    const print::PrintResult printed = print::createPrintLibrary()->printDataSet(
-        true, rows, {{"TitoloStampa", windowTitle()}, {"NomeReport", "Query " + m_definition.mainTable()}});
+    std::vector<grid::GridPrintColumn> columns;
+    for (int c = 0; c < m_result->columnCount(); ++c)
+        if (!m_resultGrid->isColumnHidden(c))
+            columns.push_back(
+                {m_result->columnName(c), m_result->columnName(c), m_resultGrid->columnWidth(c)});
+    const print::PrintResult printed =
+        printResult(*print::createPrintLibrary(), rows, columns, windowTitle());
     if (printed.outcome == print::PrintOutcome::NotAvailable)
         m_ui.warning(printed.message);
     else if (printed.outcome == print::PrintOutcome::Failed)
