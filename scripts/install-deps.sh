@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd
   poppler-utils
+  dpkg-dev file
   clang-format
 )
 
