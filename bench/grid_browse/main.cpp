@@ -16,16 +16,13 @@
 // printed as
 //   BENCH <name> size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
 
-#include "archive/CompanyArchiveBuilder.h"
-#include "archive/tables/AcquiredTables.h"
+#include "JournalArchive.h"
 #include "archive_forms/ArchiveBrowseForms.h"
 #include "environment/TTabXForm.h"
 #include "grid/ArchiveQuery.h"
 #include "grid/PagedResult.h"
-#include "platform/firebird/Attachment.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/text/Decimal.h"
 #include "platform/text/HostFormat.h"
 #include "platform/text/HostPath.h"
 #include "platform/ui/ScriptedUserInterface.h"
@@ -34,13 +31,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 using namespace brivalo;
 
@@ -49,59 +44,6 @@ namespace {
 constexpr int kRepetitions = 9;
 constexpr int kPage = grid::PagedResult::kDefaultPageSize;
 constexpr qint64 kSmallSize = 1000;
-
-void createArchive(const QString& path, qint64 rows) {
-    {
-        firebird::Attachment db;
-        db.create(path, {});
-    }
-    // Page writes need not reach the disk one by one while the benchmark fills the table.
-    QProcess::execute("gfix", {"-write", "async", path});
-    firebird::Attachment db;
-    db.connect(path, {});
-    archive::CompanyArchiveOptions options;
-    options.tables = QStringList{"PNOTA"};
-    options.indexes = false;
-    options.primaryKeys = true;
-    archive::CompanyArchiveBuilder(options).addTo(db);
-    const archive::TableDefinition& pnota = archive::pnotaTable();
-
-    firebird::Transaction tr(db);
-    firebird::Statement insert(tr, pnota.insertSql());
-    std::mt19937 random(7);
-    const QString descriptions[] = {"FATTURA DI VENDITA", "ACQUISTO MERCI", "NOTA DI CREDITO *VAR AP*",
-                                    "PAGAMENTO FORNITORE", "SPESE BANCARIE L´ISTITUTO"};
-    for (qint64 i = 0; i < rows; ++i) {
-        const QDate date = QDate(2018, 1, 1).addDays(int(random() % 2500));
-        const bool sale = random() % 2;
-        const qint64 taxable = qint64(random() % 10000000);
-        const QVariantList values = {
-            date,
-            QString::number(i % 9000 + 1),
-            QString::number(date.year()),
-            sale ? "FV" : "FA",
-            descriptions[random() % 5],
-            QString("%1/%2").arg(random() % 5000).arg(date.year()),
-            date.addDays(-int(random() % 30)),
-            sale ? "V" : "A",
-            "1",
-            QString::number(i % 7000 + 1),
-            sale ? QString("C%1").arg(random() % 3000, 5, 10, QChar('0')) : QString(),
-            sale ? QString() : QString("F%1").arg(random() % 3000, 5, 10, QChar('0')),
-            QVariant::fromValue(text::Decimal(taxable * 122 / 100, 2)),
-            QVariant::fromValue(text::Decimal(taxable, 2)),
-            "EUR",
-            QVariant::fromValue(text::Decimal(1000, 3)),
-            "RB30",
-            QString::number(i + 1),
-            QString("R%1").arg(i + 1, 9, 10, QChar('0')),
-            "0"};
-        for (int p = 0; p < values.size(); ++p)
-            insert.bind(p, values[p]);
-        insert.execute();
-    }
-    tr.commit();
-}
 
 // The first page of a statement, every value decoded, as the grid reads it.
 int firstPage(firebird::Transaction& tr, const QString& sql) {
@@ -152,7 +94,7 @@ struct Company {
     Company(const QString& folder, qint64 rowCount) : rows(rowCount) {
         QDir(folder).mkpath("host/user");
         archive = folder + "/archivio.fdb";
-        const double fill = seconds([&] { createArchive(archive, rows); });
+        const double fill = seconds([&] { bench::createJournalArchive(archive, rows); });
         std::fprintf(stderr, "PNOTA filled with %lld rows in %.1f s\n", static_cast<long long>(rows), fill);
         host.hostFolder = text::hostPath(folder + "/host") + "\\";
         environment = std::make_unique<environment::TTabXForm>(host, ui, environment::TTabXForm::kBareMode);

@@ -13,12 +13,9 @@
 // medians are printed as
 //   BENCH <name> size=<N> measured_s=<s> baseline_s=<s> ratio=<measured/baseline>
 
-#include "archive/CompanyArchiveBuilder.h"
-#include "archive/tables/AcquiredTables.h"
-#include "platform/firebird/Attachment.h"
+#include "JournalArchive.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/text/Decimal.h"
 #include "query_tool/DefinitionEditing.h"
 #include "query_tool/JoinEditing.h"
 #include "query_tool/QueryComposer.h"
@@ -29,13 +26,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 using namespace brivalo;
 using namespace brivalo::query_tool;
@@ -44,69 +39,6 @@ namespace {
 
 constexpr int kPage = QueryResult::kPageSize;
 constexpr int kCustomers = 3000;
-
-void createArchive(const QString& path, qint64 rows) {
-    {
-        firebird::Attachment db;
-        db.create(path, {});
-    }
-    // Page writes need not reach the disk one by one while the benchmark fills the tables.
-    QProcess::execute("gfix", {"-write", "async", path});
-    firebird::Attachment db;
-    db.connect(path, {});
-    archive::CompanyArchiveOptions options;
-    options.tables = QStringList{"PNOTA", "CLIENTI"};
-    options.indexes = false;
-    options.primaryKeys = true;
-    archive::CompanyArchiveBuilder(options).addTo(db);
-    const archive::TableDefinition& pnota = archive::pnotaTable();
-
-    firebird::Transaction tr(db);
-    {
-        firebird::Statement insert(tr, "INSERT INTO CLIENTI (CODICE, RAGSOC, CITTA) VALUES (?, ?, ?)");
-        const QString cities[] = {"ROMA", "MILANO", "NAPOLI", "TORINO", "CITTA DI CASTELLO"};
-        for (int i = 0; i < kCustomers; ++i) {
-            insert.bind(0, QString("C%1").arg(i, 5, 10, QChar('0')));
-            insert.bind(1, QString("CLIENTE %1 SRL").arg(i));
-            insert.bind(2, cities[i % 5]);
-            insert.execute();
-        }
-    }
-    firebird::Statement insert(tr, pnota.insertSql());
-    std::mt19937 random(7);
-    const QString descriptions[] = {"FATTURA DI VENDITA", "ACQUISTO MERCI", "NOTA DI CREDITO *VAR AP*",
-                                    "PAGAMENTO FORNITORE", "SPESE BANCARIE L´ISTITUTO"};
-    for (qint64 i = 0; i < rows; ++i) {
-        const QDate date = QDate(2018, 1, 1).addDays(int(random() % 2500));
-        const bool sale = random() % 2;
-        const qint64 taxable = qint64(random() % 10000000);
-        const QVariantList values = {
-            date,
-            QString::number(i % 9000 + 1),
-            QString::number(date.year()),
-            sale ? "FV" : "FA",
-            descriptions[random() % 5],
-            QString("%1/%2").arg(random() % 5000).arg(date.year()),
-            date.addDays(-int(random() % 30)),
-            sale ? "V" : "A",
-            "1",
-            QString::number(i % 7000 + 1),
-            sale ? QString("C%1").arg(random() % kCustomers, 5, 10, QChar('0')) : QString(),
-            sale ? QString() : QString("F%1").arg(random() % 3000, 5, 10, QChar('0')),
-            QVariant::fromValue(text::Decimal(taxable * 122 / 100, 2)),
-            QVariant::fromValue(text::Decimal(taxable, 2)),
-            "EUR",
-            QVariant::fromValue(text::Decimal(1000, 3)),
-            "RB30",
-            QString::number(i + 1),
-            QString("R%1").arg(i + 1, 9, 10, QChar('0')),
-            "0"};
-        for (int p = 0; p < values.size(); ++p)
-            insert.bind(p, values[p]);
-        insert.execute();
-    }
-    tr.commit();
-}
 
 double seconds(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -133,7 +65,8 @@ void buildDefinition(QueryDefinition& d) {
     d.RiempiTabIntTmp();
     const QStringList shown = {"CODICEINTERNO", "DATAREGISTRAZIONE", "CAUSALE", "CODICECLIENTE", "IMPORTO"};
     for (int i = 0; i < d.TabIntTmp().size(); ++i)
-        d.TabIntTmp().at(i).Mostra = shown.contains(d.TabIntTmp().at(i).Nome) ? mostra::Shown : mostra::Hidden;
+        d.TabIntTmp().at(i).Mostra =
+            shown.contains(d.TabIntTmp().at(i).Nome) ? mostra::Shown : mostra::Hidden;
     const QString refused =
         joins::addJoin(d, {"CLIENTI", {{"CODICECLIENTE", "CODICE"}}, {"RAGSOC", "CITTA"}, JoinMode::Left});
     if (!refused.isEmpty())
@@ -188,7 +121,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString path = dir.path() + "/archivio.fdb";
-    const double fill = seconds([&] { createArchive(path, size); });
+    const double fill = seconds([&] { bench::createJournalArchive(path, size, kCustomers); });
     std::fprintf(stderr, "PNOTA filled with %lld rows in %.1f s\n", static_cast<long long>(size), fill);
 
     QueryToolRequest request;
