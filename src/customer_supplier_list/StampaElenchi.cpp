@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 namespace brivalo::customer_supplier_list {
 
@@ -88,19 +89,18 @@ ListPrintPages ListPrintPages::read(firebird::Transaction& transaction, const QS
 
     // Page 1: the declarant and the year.
     QVariantList first(fields.size());
-    auto setting = [&](const char* key) { return declarant.value(key).toString(); };
-    const QStringList birth = dateParts(setting("SOGGDITTADATANASCITA"));
-    const QStringList commitment = dateParts(setting("INTERMEDIARIODATAIMPEGNO"));
+    // The two dates are shown split into day, month and year.
+    QMap<QString, QString> dateFields;
+    for (const QString date : {"SOGGDITTADATANASCITA", "INTERMEDIARIODATAIMPEGNO"}) {
+        const QStringList parts = dateParts(declarant.value(date).toString());
+        dateFields.insert(date + "GIORNO", parts[0]);
+        dateFields.insert(date + "MESE", parts[1]);
+        dateFields.insert(date + "ANNO", parts[2]);
+    }
     for (int i = 0; i < declarantFields().size(); ++i) {
         const QString& name = declarantFields()[i];
-        QString value;
-        if (name.startsWith("SOGGDITTADATANASCITA"))
-            value = birth[int(i) - int(declarantFields().indexOf("SOGGDITTADATANASCITAGIORNO"))];
-        else if (name.startsWith("INTERMEDIARIODATAIMPEGNO"))
-            value = commitment[int(i) - int(declarantFields().indexOf("INTERMEDIARIODATAIMPEGNOGIORNO"))];
-        else
-            value = orBlank(declarant.value(name).toString());
-        first[1 + i] = value;
+        first[1 + i] =
+            dateFields.contains(name) ? dateFields.value(name) : orBlank(declarant.value(name).toString());
     }
     const int yearField = int(fields.indexOf("ANNO", totalsStart));
     if (yearField >= 0)
