@@ -2,6 +2,7 @@
 
 #include "archive/tables/ListTables.h"
 #include "customer_supplier_list/EcfLayouts.h"
+#include "customer_supplier_list/ListAmounts.h"
 #include "platform/files/ElementRecords.h"
 #include "platform/files/FixedWidthWriter.h"
 #include "platform/files/OutputFile.h"
@@ -11,38 +12,56 @@ namespace brivalo::customer_supplier_list {
 
 namespace {
 
-std::vector<QVariantList> readRows(firebird::Transaction& transaction, const QString& year,
-                                   const QString& type) {
+std::vector<EcfRow> readRows(firebird::Transaction& transaction, const QString& year, const QString& type) {
     const QStringList& columns = EcfContent::elementColumns();
     firebird::Statement query(transaction, "SELECT " + columns.join(", ") + " FROM ELCLIFOR\n" +
                                                "WHERE (ANNO=:ANNO) AND (TIPO=:TIPO) ORDER BY PROGRESSIVO");
     query.bind("ANNO", year);
     query.bind("TIPO", type);
     query.execute();
-    std::vector<QVariantList> rows;
+    std::vector<EcfRow> rows;
+    QVariantList values;
     while (query.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
+        values.clear();
         for (int i = 0; i < columns.size(); ++i)
-            row << query.value(i);
-        rows.push_back(std::move(row));
+            values << query.value(i);
+        rows.push_back(EcfRow::fromValues(values));
     }
     query.closeCursor();
     return rows;
 }
 
-/// The element records of one type; nothing when its rows give no element.
+/// The element records of one type; nothing when its rows give no element. A row gives an
+/// element for a fiscal code or VAT number that is not empty, and for a progressive number
+/// or amount that is not zero, in the order of the element table.
 void writeElements(files::FixedWidthWriter& writer, const QString& recordType,
-                   const std::vector<files::ElementField>& table, const std::vector<QVariantList>& rows) {
-    files::ElementRecords records(writer, ecf::detail(recordType));
-    for (const QVariantList& row : rows)
-        for (size_t i = 0; i < table.size() && qsizetype(i) < row.size(); ++i)
-            if (ecf::includesElement(table[i], row[qsizetype(i)]))
-                records.add(table[i], row[qsizetype(i)]);
+                   const std::vector<files::ElementField>& table, const std::vector<EcfRow>& rows) {
+    files::ElementRecords records(writer, ecf::detail(recordType), table);
+    for (const EcfRow& row : rows) {
+        if (row.progressivo != 0)
+            records.add(ecf::kProgressivoElement, row.progressivo);
+        if (!row.codiceFiscale.isEmpty())
+            records.add(ecf::kCodiceFiscaleElement, QStringView(row.codiceFiscale));
+        if (!row.partitaIva.isEmpty())
+            records.add(ecf::kPartitaIvaElement, QStringView(row.partitaIva));
+        for (size_t i = 0; i < row.amounts.size(); ++i)
+            if (row.amounts[i] != 0)
+                records.add(ecf::kFirstAmountElement + i, row.amounts[i]);
+    }
     records.endRecord();
 }
 
 } // namespace
+
+EcfRow EcfRow::fromValues(const QVariantList& values) {
+    EcfRow row;
+    row.progressivo = countOf(values.value(qsizetype(ecf::kProgressivoElement)));
+    row.codiceFiscale = values.value(qsizetype(ecf::kCodiceFiscaleElement)).toString();
+    row.partitaIva = values.value(qsizetype(ecf::kPartitaIvaElement)).toString();
+    for (size_t i = 0; i < row.amounts.size(); ++i)
+        row.amounts[i] = countOf(values.value(qsizetype(ecf::kFirstAmountElement + i)));
+    return row;
+}
 
 const QStringList& EcfContent::elementColumns() {
     static const QStringList columns = [] {

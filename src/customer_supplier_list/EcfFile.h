@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <vector>
 
 namespace brivalo::firebird {
@@ -21,12 +22,25 @@ class OutputFile;
 
 namespace brivalo::customer_supplier_list {
 
+/// One ELCLIFOR row as the file writes it: the values of its elements.
+struct EcfRow {
+    qint64 progressivo = 0;
+    QString codiceFiscale;
+    QString partitaIva;
+    /// The ten amounts in whole euros, in the order of EcfContent::elementColumns().
+    std::array<qint64, 10> amounts{};
+
+    /// The row from its values in the order of EcfContent::elementColumns(); an empty value
+    /// is an empty code or a zero, an amount is rounded to whole euros halves away from zero.
+    static EcfRow fromValues(const QVariantList& values);
+};
+
 struct EcfContent {
     /// The declarant's settings (ecf::declarantKeys()) and "ANNO".
     files::FieldValues declarant;
-    /// ELCLIFOR rows, each with the values of the elements in their order (elementColumns()).
-    std::vector<QVariantList> customers;
-    std::vector<QVariantList> suppliers;
+    /// ELCLIFOR rows in progressive order.
+    std::vector<EcfRow> customers;
+    std::vector<EcfRow> suppliers;
     /// The ELCFTOT row by column.
     files::FieldValues totals;
 

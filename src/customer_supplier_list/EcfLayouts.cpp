@@ -1,7 +1,5 @@
 #include "customer_supplier_list/EcfLayouts.h"
 
-#include "customer_supplier_list/ListAmounts.h"
-
 namespace brivalo::customer_supplier_list::ecf {
 
 using files::ElementField;
@@ -156,19 +154,6 @@ const std::vector<ElementField>& supplierElements() {
         elementsOf({"FR001001", "FR002001", "FR003001", "FR004001", "FR004002", "FR006001", "FR007001",
                     "FR008001", "FR009001", "FR009002", "FR011001", "FR012001", "FR013001"});
     return elements;
-}
-
-bool includesElement(const ElementField& element, const QVariant& value) {
-    // The archive's texts and whole numbers are read in place: a file asks this of every column.
-    const int type = value.typeId();
-    if (element.value.kind() == files::ValueKind::Text)
-        return type == QMetaType::QString ? !static_cast<const QString*>(value.constData())->isEmpty()
-                                          : !value.toString().isEmpty();
-    if (type == QMetaType::LongLong)
-        return *static_cast<const qlonglong*>(value.constData()) != 0;
-    if (type == QMetaType::Int)
-        return *static_cast<const int*>(value.constData()) != 0;
-    return decimalOf(value).roundedToUnits() != 0;
 }
 
 } // namespace brivalo::customer_supplier_list::ecf

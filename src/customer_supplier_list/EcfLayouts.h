@@ -35,10 +35,13 @@ files::RecordLayout detail(const QString& recordType);
 files::RecordLayout totals();
 
 /// The elements of one row, in the order they are appended; the value's source is the
-/// ELCLIFOR column. A row gives an element for a fiscal code or VAT number that is not
-/// empty, and for a progressive number or amount that is not zero (includesElement()).
+/// ELCLIFOR column: the progressive number, the fiscal code, the VAT number, then the ten
+/// amounts (the indexes below).
 const std::vector<files::ElementField>& customerElements();
 const std::vector<files::ElementField>& supplierElements();
-bool includesElement(const files::ElementField& element, const QVariant& value);
+inline constexpr size_t kProgressivoElement = 0;
+inline constexpr size_t kCodiceFiscaleElement = 1;
+inline constexpr size_t kPartitaIvaElement = 2;
+inline constexpr size_t kFirstAmountElement = 3;
 
 } // namespace brivalo::customer_supplier_list::ecf

@@ -58,7 +58,7 @@ EcfContent emptyContent() {
 }
 
 /// A row of ELCLIFOR for the file: its progressive number and the values given by column.
-QVariantList row(qint64 progressive, const files::FieldValues& values = {}) {
+EcfRow row(qint64 progressive, const files::FieldValues& values = {}) {
     QVariantList r;
     for (const QString& column : EcfContent::elementColumns()) {
         if (column == "PROGRESSIVO")
@@ -70,7 +70,7 @@ QVariantList row(qint64 progressive, const files::FieldValues& values = {}) {
         else
             r << qint64(0);
     }
-    return r;
+    return EcfRow::fromValues(r);
 }
 
 QByteArray written(const EcfContent& content) {

@@ -3,6 +3,8 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileText.h"
 
+#include <cstring>
+
 namespace brivalo::files {
 
 ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
@@ -19,37 +21,89 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_area = QByteArray(area->width, ' ');
 }
 
-void ElementRecords::add(const ElementField& element, const QVariant& value) {
-    if (element.code.size() != m_codeWidth)
+ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
+                               const std::vector<ElementField>& table,
+                               std::function<FieldValues(int)> fixedValues)
+    : ElementRecords(writer, layout, std::move(fixedValues)) {
+    m_table.reserve(table.size());
+    for (const ElementField& element : table)
+        m_table.push_back({element, codeBytes(element.code)});
+}
+
+QByteArray ElementRecords::codeBytes(const QString& code) const {
+    if (code.size() != m_codeWidth)
         throw FileError::invalidLayout(m_layout.name(),
                                        QString("codice di elemento \"%1\" di %2 caratteri invece di %3")
-                                           .arg(element.code)
-                                           .arg(element.code.size())
+                                           .arg(code)
+                                           .arg(code.size())
                                            .arg(m_codeWidth));
+    QByteArray bytes(code.size(), Qt::Uninitialized);
+    bytes.truncate(putFileBytes(code, bytes.data(), m_upperCase));
+    // A character outside the basic plane would shorten the element: the records that follow
+    // would lose their positions.
+    if (bytes.size() != m_codeWidth)
+        throw FileError::invalidLayout(m_layout.name(),
+                                       QString("codice di elemento \"%1\" di %2 byte invece di %3")
+                                           .arg(code)
+                                           .arg(bytes.size())
+                                           .arg(m_codeWidth));
+    return bytes;
+}
+
+char* ElementRecords::startElement(const QByteArray& code) {
     char* const start = m_area.data() + m_areaSize;
-    const qsizetype codeSize = putFileBytes(element.code, start, m_upperCase);
-    const FittedBytes fitted = element.value.fitBytes(value, m_valueWidth, start + codeSize, m_upperCase);
-    if (!fitted.fitted()) {
-        const Fitted why = element.value.fit(value, m_valueWidth);
-        const QString name = element.code + " " + element.value.displayName();
-        if (!why.invalid.isEmpty())
-            throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, why.text, why.invalid);
-        throw FileError::valueDoesNotFit(m_writer.fileName(), m_layout.name(), name,
-                                         m_layout.elementArea()->position + int(m_areaSize) + m_codeWidth,
-                                         m_valueWidth, why.text);
-    }
-    // A character outside the basic plane in the code or a constant value would shorten the
-    // element: the records that follow would lose their positions.
-    if (codeSize + fitted.size != m_codeWidth + m_valueWidth)
+    std::memcpy(start, code.constData(), size_t(m_codeWidth));
+    return start + m_codeWidth;
+}
+
+bool ElementRecords::counted(const FittedBytes& fitted) {
+    // A character outside the basic plane in a constant value would shorten the element.
+    if (!fitted.fitted() || fitted.size != m_valueWidth)
+        return false;
+    m_areaSize += m_codeWidth + m_valueWidth;
+    ++m_elements;
+    if (++m_pending == m_slots)
+        endRecord();
+    return true;
+}
+
+void ElementRecords::refuse(const ElementField& element, const FittedBytes& fitted,
+                            const QVariant& value) const {
+    if (fitted.fitted())
         throw FileError::invalidLayout(m_layout.name(), QString("elemento \"%1\" di %2 byte invece di %3")
                                                             .arg(element.code)
-                                                            .arg(codeSize + fitted.size)
+                                                            .arg(m_codeWidth + fitted.size)
                                                             .arg(m_codeWidth + m_valueWidth));
-    m_areaSize += codeSize + fitted.size;
-    ++m_pending;
-    ++m_elements;
-    if (m_pending == m_slots)
-        endRecord();
+    const Fitted why = element.value.fit(value, m_valueWidth);
+    const QString name = element.code + " " + element.value.displayName();
+    if (!why.invalid.isEmpty())
+        throw FileError::invalidValue(m_writer.fileName(), m_layout.name(), name, why.text, why.invalid);
+    throw FileError::valueDoesNotFit(m_writer.fileName(), m_layout.name(), name,
+                                     m_layout.elementArea()->position + int(m_areaSize) + m_codeWidth,
+                                     m_valueWidth, why.text);
+}
+
+void ElementRecords::add(const ElementField& element, const QVariant& value) {
+    char* const out = startElement(codeBytes(element.code));
+    if (const FittedBytes fitted = element.value.fitBytes(value, m_valueWidth, out, m_upperCase);
+        !counted(fitted))
+        refuse(element, fitted, value);
+}
+
+void ElementRecords::add(size_t index, qint64 number) {
+    const PreparedElement& element = m_table.at(index);
+    char* const out = startElement(element.codeBytes);
+    if (const FittedBytes fitted = element.field.value.fitNumberBytes(number, m_valueWidth, out, m_upperCase);
+        !counted(fitted))
+        refuse(element.field, fitted, number);
+}
+
+void ElementRecords::add(size_t index, QStringView text) {
+    const PreparedElement& element = m_table.at(index);
+    char* const out = startElement(element.codeBytes);
+    if (const FittedBytes fitted = element.field.value.fitTextBytes(text, m_valueWidth, out, m_upperCase);
+        !counted(fitted))
+        refuse(element.field, fitted, text.toString());
 }
 
 void ElementRecords::endRecord() {

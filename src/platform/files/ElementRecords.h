@@ -10,12 +10,15 @@
 // The other fields of each record (record type, module number, the declarant) come from
 // `fixedValues`, called with the 1-based number of the record among those written here.
 // Elements are fitted straight into the bytes of the area (FieldValue::fitBytes): adding
-// one builds no text.
+// one builds no text. A writer that adds the elements of one table row after row gives the
+// table to the constructor: its codes are checked and turned into file bytes once, and the
+// typed add() overloads take an element by its index in the table, without a QVariant.
 
 #include "platform/files/FixedWidthWriter.h"
 
 #include <QByteArray>
 #include <functional>
+#include <vector>
 
 namespace brivalo::files {
 
@@ -30,6 +33,11 @@ public:
     /// Throws FileError (InvalidLayout) when the layout has no element area.
     ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
                    std::function<FieldValues(int recordNumber)> fixedValues = {});
+    /// The same, with the element table the typed add() overloads index; throws FileError
+    /// (InvalidLayout) also for a code of the table that is not exactly the code width.
+    ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
+                   const std::vector<ElementField>& table,
+                   std::function<FieldValues(int recordNumber)> fixedValues = {});
 
     /// Appends an element; throws FileError when the code is not exactly the code width
     /// (InvalidLayout) or the value does not fit (see FieldValue; the field is named by
@@ -38,6 +46,9 @@ public:
     void add(const QString& code, const FieldValue& format, const QVariant& value) {
         add(ElementField{code, format}, value);
     }
+    /// Appends element `index` of the table with a whole number, or with a text.
+    void add(size_t index, qint64 number);
+    void add(size_t index, QStringView text);
     /// Writes the record being filled, when it holds an element; the next element starts a new one.
     void endRecord();
 
@@ -49,9 +60,26 @@ public:
     qint64 elementsAdded() const { return m_elements; }
 
 private:
+    /// An element of the table with its code as file bytes.
+    struct PreparedElement {
+        ElementField field;
+        QByteArray codeBytes;
+    };
+    /// The code's file bytes; throws FileError when it is not exactly the code width.
+    QByteArray codeBytes(const QString& code) const;
+    /// Where the next element goes, its code already copied there.
+    char* startElement(const QByteArray& codeBytes);
+    /// Counts the element whose value was just fitted after its code, writing the record
+    /// when it is full; false when the value did not fit.
+    bool counted(const FittedBytes& fitted);
+    /// Throws the FileError of an element whose value did not fit (`value` for the message).
+    [[noreturn]] void refuse(const ElementField& element, const FittedBytes& fitted,
+                             const QVariant& value) const;
+
     FixedWidthWriter& m_writer;
     RecordLayout m_layout;
     std::function<FieldValues(int)> m_fixedValues;
+    std::vector<PreparedElement> m_table;
     QString m_areaSource;
     int m_codeWidth = 0;
     int m_valueWidth = 0;

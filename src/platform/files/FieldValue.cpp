@@ -232,10 +232,10 @@ FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bo
     case ValueKind::Filler:
         std::memset(out, padCharacter(m_padding), size_t(width));
         return {FittedBytes::Outcome::Fitted, width};
-    case ValueKind::Text: {
-        const QString s = textOf(value);
-        return placeText(isCleanAsIs(s) ? s : cleanText(value), width, out, upperCase);
-    }
+    case ValueKind::Text:
+        if (value.typeId() == QMetaType::QString)
+            return fitTextBytes(held<QString>(value), width, out, upperCase);
+        return fitTextBytes(textOf(value), width, out, upperCase);
     case ValueKind::Number: {
         const auto n = wholeNumber(value);
         return n ? placeNumber(*n, width, out) : invalid;
@@ -276,6 +276,20 @@ FittedBytes FieldValue::fitBytes(const QVariant& value, int width, char* out, bo
     return invalid;
 }
 
+FittedBytes FieldValue::fitNumberBytes(qint64 number, int width, char* out, bool upperCase) const {
+    if (m_kind == ValueKind::Number || m_kind == ValueKind::Amount)
+        return placeNumber(number, width, out);
+    return fitBytes(QVariant(number), width, out, upperCase);
+}
+
+FittedBytes FieldValue::fitTextBytes(QStringView text, int width, char* out, bool upperCase) const {
+    if (m_kind != ValueKind::Text)
+        return fitBytes(QVariant(text.toString()), width, out, upperCase);
+    if (isCleanAsIs(text))
+        return placeText(text, width, out, upperCase);
+    return placeText(cleanText(QVariant(text.toString())), width, out, upperCase);
+}
+
 qsizetype FieldValue::startOf(qsizetype size, int width) const {
     return m_justification == Justification::Left ? 0 : width - size;
 }
@@ -303,6 +317,24 @@ FittedBytes FieldValue::placeText(QStringView text, int width, char* out, bool u
 }
 
 FittedBytes FieldValue::placeNumber(qint64 number, int width, char* out) const {
+    if (m_justification == Justification::Right && m_padding == Padding::Blanks) {
+        // Most numbers of a file: the digits written from the field's end, blanks before them.
+        quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+        char* next = out + width;
+        do {
+            if (next == out)
+                return {FittedBytes::Outcome::TooWide, 0};
+            *--next = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0) {
+            if (next == out)
+                return {FittedBytes::Outcome::TooWide, 0};
+            *--next = '-';
+        }
+        std::memset(out, ' ', size_t(next - out));
+        return {FittedBytes::Outcome::Fitted, width};
+    }
     char digits[24];
     char* const end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
     const qsizetype size = end - digits;

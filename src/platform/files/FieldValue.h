@@ -88,9 +88,14 @@ public:
     Fitted fit(const QVariant& value, int width) const;
     /// The file bytes (FileText.h) of fit(value, width).text written at `out`, which has room
     /// for `width` bytes, without building any text; letters a to z upper-cased when
-    /// `upperCase`, as the file's RecordFormat asks. When the value does not fit, fit() gives
-    /// the text for the message.
+    /// `upperCase`, as the file's RecordFormat asks. When the value does not fit, the bytes at
+    /// `out` are undefined and fit() gives the text for the message.
     FittedBytes fitBytes(const QVariant& value, int width, char* out, bool upperCase) const;
+    /// fitBytes() of a whole number without a QVariant: for a number, or an amount already
+    /// in whole euros (nothing to round), the digits are placed straight into `out`.
+    FittedBytes fitNumberBytes(qint64 number, int width, char* out, bool upperCase) const;
+    /// fitBytes() of a text without a QVariant.
+    FittedBytes fitTextBytes(QStringView text, int width, char* out, bool upperCase) const;
 
 private:
     /// A copy with one setting changed.

@@ -63,7 +63,8 @@ OutputFile::OutputFile(const QString& folder, const QString& fileName) : m_fileN
         throw FileError::cannotCreate(text::hostPath(m_path), "nome di file non valido");
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporary.setFileName(freeSibling(m_path, ".tmp"));
-        if (m_temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // The file keeps its own buffer (see write()): the device's would copy every byte once more.
+        if (m_temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return;
         if (!QFileInfo(m_temporary.fileName()).exists()) // not a race for the name: a real failure
             break;
@@ -81,17 +82,38 @@ QString OutputFile::temporaryPath() const {
     return m_committed ? QString() : m_temporary.fileName();
 }
 
-void OutputFile::write(const QByteArray& bytes) {
+void OutputFile::write(QByteArrayView bytes) {
     if (!m_temporary.isOpen())
         throw FileError::writeFailed(m_fileName, "scrittura su un file già chiuso: " + m_path);
-    if (m_temporary.write(bytes) != bytes.size())
-        throw FileError::writeFailed(m_fileName, m_temporary.fileName() + ": " + m_temporary.errorString());
+    // Small writes (a record) gather in the buffer and reach the system a chunk at a time;
+    // a large one with nothing gathered before it goes straight to the system.
+    if (m_pending.isEmpty() && bytes.size() >= kChunkSize)
+        writeThrough(bytes);
+    else {
+        if (m_pending.capacity() < kChunkSize)
+            m_pending.reserve(kChunkSize);
+        m_pending.append(bytes);
+        if (m_pending.size() >= kChunkSize)
+            writePending();
+    }
     m_size += bytes.size();
+}
+
+void OutputFile::writePending() {
+    writeThrough(m_pending);
+    m_pending.clear();
+}
+
+void OutputFile::writeThrough(QByteArrayView bytes) {
+    if (m_temporary.write(bytes.data(), bytes.size()) != bytes.size())
+        throw FileError::writeFailed(m_fileName, m_temporary.fileName() + ": " + m_temporary.errorString());
 }
 
 void OutputFile::close() {
     if (!m_temporary.isOpen())
         throw FileError::writeFailed(m_fileName, "file già chiuso: " + m_path);
+    if (!m_pending.isEmpty())
+        writePending();
     const bool written = m_temporary.flush() && syncToDisk(m_temporary);
     const QString why = m_temporary.errorString();
     m_temporary.close();
@@ -106,6 +128,7 @@ void OutputFile::commit() {
 void OutputFile::discard() {
     if (m_committed)
         return;
+    m_pending.clear();
     if (m_temporary.isOpen())
         m_temporary.close();
     if (!m_temporary.fileName().isEmpty())

@@ -10,6 +10,7 @@
 // commit(). The file name is a plain name: outside input in it never leads outside the folder.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -25,8 +26,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    /// Appends bytes to the temporary file.
-    void write(const QByteArray& bytes);
+    /// Appends bytes to the temporary file (they reach it at the latest on commit()).
+    void write(QByteArrayView bytes);
     /// Closes the temporary file and renames it onto the final name, replacing a file there.
     void commit();
     /// Removes the temporary file; the final name is left as it was.
@@ -47,9 +48,17 @@ private:
     /// Installs closed files onto their final names, all or none.
     static void install(const QList<OutputFile*>& files);
 
+    /// Writes the gathered bytes to the temporary file; throws WriteFailed.
+    void writePending();
+    void writeThrough(QByteArrayView bytes);
+
+    /// Bytes gathered before a write to the system.
+    static constexpr qsizetype kChunkSize = 256 * 1024;
+
     QString m_fileName;
     QString m_path;
     QFile m_temporary;
+    QByteArray m_pending;
     qint64 m_size = 0;
     bool m_committed = false;
 };
