@@ -18,7 +18,7 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
     m_upperCase = writer.format().upperCase;
-    m_area = QByteArray(area->width, ' ');
+    m_area.assign(size_t(area->width), ' ');
 }
 
 ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
@@ -27,7 +27,8 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     : ElementRecords(writer, layout, std::move(fixedValues)) {
     m_table.reserve(table.size());
     for (const ElementField& element : table)
-        m_table.push_back({element, codeBytes(element.code)});
+        m_table.push_back({element, codeBytes(element.code), element.value.isBlankPaddedNumber(),
+                           element.value.isBlankPaddedText()});
 }
 
 QByteArray ElementRecords::codeBytes(const QString& code) const {
@@ -52,7 +53,7 @@ QByteArray ElementRecords::codeBytes(const QString& code) const {
 
 char* ElementRecords::startElement(const QByteArray& code) {
     char* const start = m_area.data() + m_areaSize;
-    std::memcpy(start, code.constData(), size_t(m_codeWidth));
+    copyCode(code, start);
     return start + m_codeWidth;
 }
 
@@ -60,15 +61,15 @@ bool ElementRecords::counted(const FittedBytes& fitted) {
     // A character outside the basic plane in a constant value would shorten the element.
     if (!fitted.fitted() || fitted.size != m_valueWidth)
         return false;
-    m_areaSize += m_codeWidth + m_valueWidth;
-    ++m_elements;
-    if (++m_pending == m_slots)
+    countInRecord();
+    if (m_pending == m_slots)
         endRecord();
     return true;
 }
 
-void ElementRecords::refuse(const ElementField& element, const FittedBytes& fitted,
-                            const QVariant& value) const {
+void ElementRecords::refuse(const ElementField& element, const FittedBytes& fitted, const QVariant& value) {
+    // The slot holds what was placed of the refused element: blanks again, as the next one expects.
+    std::memset(m_area.data() + m_areaSize, ' ', size_t(m_codeWidth + m_valueWidth));
     if (fitted.fitted())
         throw FileError::invalidLayout(m_layout.name(), QString("elemento \"%1\" di %2 byte invece di %3")
                                                             .arg(element.code)
@@ -90,17 +91,28 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
         refuse(element, fitted, value);
 }
 
-void ElementRecords::add(size_t index, qint64 number) {
+void ElementRecords::addNumber(size_t index, qint64 number) {
     const PreparedElement& element = m_table.at(index);
     char* const out = startElement(element.codeBytes);
+    if (element.digitsOnBlanks) {
+        // The slot is blank: the digits are all there is to write.
+        if (putDigitsEndingAt(number, out, out + m_valueWidth) &&
+            counted({FittedBytes::Outcome::Fitted, m_valueWidth}))
+            return;
+        refuse(element.field, {FittedBytes::Outcome::TooWide, 0}, number);
+    }
     if (const FittedBytes fitted = element.field.value.fitNumberBytes(number, m_valueWidth, out, m_upperCase);
         !counted(fitted))
         refuse(element.field, fitted, number);
 }
 
-void ElementRecords::add(size_t index, QStringView text) {
+void ElementRecords::addText(size_t index, QStringView text) {
     const PreparedElement& element = m_table.at(index);
     char* const out = startElement(element.codeBytes);
+    // The slot is blank: a text that fits and needs no folding is all there is to write.
+    if (element.textOnBlanks && text.size() <= m_valueWidth && putPrintableAscii(text, out, m_upperCase) &&
+        counted({FittedBytes::Outcome::Fitted, m_valueWidth}))
+        return;
     if (const FittedBytes fitted = element.field.value.fitTextBytes(text, m_valueWidth, out, m_upperCase);
         !counted(fitted))
         refuse(element.field, fitted, text.toString());
@@ -110,7 +122,8 @@ void ElementRecords::endRecord() {
     if (m_pending == 0)
         return;
     const FieldValues values = m_fixedValues ? m_fixedValues(m_records + 1) : FieldValues();
-    m_writer.writeRecord(m_layout, values, QByteArrayView(m_area.constData(), m_areaSize));
+    m_writer.writeRecord(m_layout, values, QByteArrayView(m_area.data(), m_areaSize));
+    std::memset(m_area.data(), ' ', size_t(m_areaSize));
     m_areaSize = 0;
     m_pending = 0;
     ++m_records;

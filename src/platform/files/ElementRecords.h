@@ -14,9 +14,11 @@
 // table to the constructor: its codes are checked and turned into file bytes once, and the
 // typed add() overloads take an element by its index in the table, without a QVariant.
 
+#include "platform/files/FileText.h"
 #include "platform/files/FixedWidthWriter.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,9 +48,32 @@ public:
     void add(const QString& code, const FieldValue& format, const QVariant& value) {
         add(ElementField{code, format}, value);
     }
-    /// Appends element `index` of the table with a whole number, or with a text.
-    void add(size_t index, qint64 number);
-    void add(size_t index, QStringView text);
+    /// Appends element `index` of the table with a whole number, or with a text. Inline for
+    /// the common case, an element that fits in a record that it does not fill: files
+    /// are mostly such elements.
+    void add(size_t index, qint64 number) {
+        if (index < m_table.size() && m_table[index].digitsOnBlanks && m_pending + 1 < m_slots) {
+            char* const slot = m_area.data() + m_areaSize;
+            if (putDigitsEndingAt(number, slot + m_codeWidth, slot + m_codeWidth + m_valueWidth)) {
+                copyCode(m_table[index].codeBytes, slot);
+                countInRecord();
+                return;
+            }
+        }
+        addNumber(index, number);
+    }
+    void add(size_t index, QStringView text) {
+        if (index < m_table.size() && m_table[index].textOnBlanks && m_pending + 1 < m_slots &&
+            text.size() <= m_valueWidth) {
+            char* const slot = m_area.data() + m_areaSize;
+            if (putPrintableAscii(text, slot + m_codeWidth, m_upperCase)) {
+                copyCode(m_table[index].codeBytes, slot);
+                countInRecord();
+                return;
+            }
+        }
+        addText(index, text);
+    }
     /// Writes the record being filled, when it holds an element; the next element starts a new one.
     void endRecord();
 
@@ -64,17 +89,37 @@ private:
     struct PreparedElement {
         ElementField field;
         QByteArray codeBytes;
+        /// A whole number goes straight into the blanks of its slot (see m_area).
+        bool digitsOnBlanks = false;
+        /// A printable ASCII text that fits goes straight into the blanks of its slot.
+        bool textOnBlanks = false;
     };
     /// The code's file bytes; throws FileError when it is not exactly the code width.
     QByteArray codeBytes(const QString& code) const;
+    void copyCode(const QByteArray& code, char* slot) const {
+        // The telematic files' codes are 8 characters: copied as one word.
+        if (m_codeWidth == 8)
+            std::memcpy(slot, code.constData(), 8);
+        else
+            std::memcpy(slot, code.constData(), size_t(m_codeWidth));
+    }
+    /// Counts an element placed in a record that it does not fill.
+    void countInRecord() {
+        m_areaSize += m_codeWidth + m_valueWidth;
+        ++m_pending;
+        ++m_elements;
+    }
+    /// add() of a table element in every case: the value placed or refused, the record
+    /// written when the element fills it.
+    void addNumber(size_t index, qint64 number);
+    void addText(size_t index, QStringView text);
     /// Where the next element goes, its code already copied there.
     char* startElement(const QByteArray& codeBytes);
     /// Counts the element whose value was just fitted after its code, writing the record
     /// when it is full; false when the value did not fit.
     bool counted(const FittedBytes& fitted);
     /// Throws the FileError of an element whose value did not fit (`value` for the message).
-    [[noreturn]] void refuse(const ElementField& element, const FittedBytes& fitted,
-                             const QVariant& value) const;
+    [[noreturn]] void refuse(const ElementField& element, const FittedBytes& fitted, const QVariant& value);
 
     FixedWidthWriter& m_writer;
     RecordLayout m_layout;
@@ -85,8 +130,8 @@ private:
     int m_valueWidth = 0;
     int m_slots = 0;
     bool m_upperCase = true;
-    /// The file bytes of the elements of the record being filled.
-    QByteArray m_area;
+    /// The file bytes of the elements of the record being filled; blanks after them.
+    std::vector<char> m_area;
     qsizetype m_areaSize = 0;
     int m_pending = 0;
     int m_records = 0;

@@ -285,6 +285,14 @@ FittedBytes FieldValue::fitNumberBytes(qint64 number, int width, char* out, bool
 FittedBytes FieldValue::fitTextBytes(QStringView text, int width, char* out, bool upperCase) const {
     if (m_kind != ValueKind::Text)
         return fitBytes(QVariant(text.toString()), width, out, upperCase);
+    // Printable ASCII that fits, nearly every text: placed in one pass, then padded.
+    if (text.size() <= width) {
+        const qsizetype start = startOf(text.size(), width);
+        if (putPrintableAscii(text, out + start, upperCase)) {
+            pad(out, start, text.size(), width);
+            return {FittedBytes::Outcome::Fitted, width};
+        }
+    }
     if (isCleanAsIs(text))
         return placeText(text, width, out, upperCase);
     return placeText(cleanText(QVariant(text.toString())), width, out, upperCase);
@@ -319,20 +327,10 @@ FittedBytes FieldValue::placeText(QStringView text, int width, char* out, bool u
 FittedBytes FieldValue::placeNumber(qint64 number, int width, char* out) const {
     if (m_justification == Justification::Right && m_padding == Padding::Blanks) {
         // Most numbers of a file: the digits written from the field's end, blanks before them.
-        quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
-        char* next = out + width;
-        do {
-            if (next == out)
-                return {FittedBytes::Outcome::TooWide, 0};
-            *--next = char('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (number < 0) {
-            if (next == out)
-                return {FittedBytes::Outcome::TooWide, 0};
-            *--next = '-';
-        }
-        std::memset(out, ' ', size_t(next - out));
+        char* const first = putDigitsEndingAt(number, out, out + width);
+        if (!first)
+            return {FittedBytes::Outcome::TooWide, 0};
+        std::memset(out, ' ', size_t(first - out));
         return {FittedBytes::Outcome::Fitted, width};
     }
     char digits[24];

@@ -55,6 +55,46 @@ struct FittedBytes {
     bool fitted() const { return outcome == Outcome::Fitted; }
 };
 
+/// Writes a whole number's digits, after a "-" when it is negative, so that they end just
+/// before `end`, going no further back than `begin`; returns where they start, or nullptr
+/// (with the bytes from `begin` to `end` undefined) when they do not fit. Inline: the
+/// writers call it for most values of a file.
+/// putDigitsEndingAt() for a magnitude of type `Unsigned`: 32 bits are cheaper to divide.
+template <typename Unsigned> char* putMagnitudeEndingAt(Unsigned magnitude, char* begin, char* end) {
+    // "00" to "99": two digits for each division.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* next = end;
+    while (magnitude >= 10) {
+        if (next - begin < 2)
+            return nullptr;
+        const char* pair = kPairs + 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--next = pair[1];
+        *--next = pair[0];
+    }
+    if (magnitude != 0 || next == end) {
+        if (next == begin)
+            return nullptr;
+        *--next = char('0' + magnitude);
+    }
+    return next;
+}
+
+inline char* putDigitsEndingAt(qint64 number, char* begin, char* end) {
+    const quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    char* next = magnitude <= 0xFFFFFFFFu ? putMagnitudeEndingAt(quint32(magnitude), begin, end)
+                                          : putMagnitudeEndingAt(magnitude, begin, end);
+    if (next && number < 0) {
+        if (next == begin)
+            return nullptr;
+        *--next = '-';
+    }
+    return next;
+}
+
 class FieldValue {
 public:
     FieldValue(ValueKind kind, QString source, QString constantText = {});
@@ -71,6 +111,17 @@ public:
     int elementCodeWidth() const { return m_codeWidth; }
     int elementValueWidth() const { return m_valueWidth; }
     int elementWidth() const { return m_codeWidth + m_valueWidth; }
+    /// A number or an amount right-justified with blanks: a whole number fills the field with
+    /// putDigitsEndingAt() and blanks before the digits.
+    bool isBlankPaddedNumber() const {
+        return (m_kind == ValueKind::Number || m_kind == ValueKind::Amount) &&
+               m_justification == Justification::Right && m_padding == Padding::Blanks;
+    }
+    /// A text left-justified with blanks: one that fits is its bytes and blanks after them.
+    bool isBlankPaddedText() const {
+        return m_kind == ValueKind::Text && m_justification == Justification::Left &&
+               m_padding == Padding::Blanks;
+    }
     /// The name of the field in messages: its source, or its constant text.
     QString displayName() const;
 

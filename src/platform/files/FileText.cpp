@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brivalo::files {
 
 namespace {
@@ -76,17 +80,25 @@ namespace {
 
 } // namespace
 
-qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
-    // Nearly every character of a file is ASCII: a table gives its byte, upper-cased or not.
-    static constexpr auto ascii = [](bool upper) {
-        std::array<char, 0x80> table{};
+namespace {
+
+/// The byte of each ASCII character, upper-cased or not: nearly every character of a file.
+const char* asciiBytes(bool upperCase) {
+    static constexpr auto table = [](bool upper) {
+        std::array<char, 0x80> bytes{};
         for (int c = 0; c < 0x80; ++c)
-            table[size_t(c)] = char(upper && c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-        return table;
+            bytes[size_t(c)] = char(upper && c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        return bytes;
     };
-    static constexpr std::array<char, 0x80> asIs = ascii(false), upper = ascii(true);
+    static constexpr std::array<char, 0x80> asIs = table(false), upper = table(true);
+    return (upperCase ? upper : asIs).data();
+}
+
+} // namespace
+
+qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
     // Locals, not the view's members: the bytes written could otherwise alias them.
-    const char* const table = (upperCase ? upper : asIs).data();
+    const char* const table = asciiBytes(upperCase);
     const char16_t* const chars = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -96,6 +108,36 @@ qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
         out[i] = table[c];
     }
     return size;
+}
+
+bool putPrintableAscii(QStringView text, char* out, bool upperCase) {
+    const char16_t* const chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: nearly every code and name of a file is printable ASCII.
+    // Compared as signed, a character from 0x8000 on is below the blank: one test for both ends.
+    const __m128i beforeBlank = _mm_set1_epi16(0x20), afterTilde = _mm_set1_epi16(0x7E);
+    const __m128i beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
+    const __m128i caseShift = _mm_set1_epi16(upperCase ? 'a' - 'A' : 0);
+    for (; i + 8 <= size; i += 8) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(c, beforeBlank), _mm_cmpgt_epi16(c, afterTilde));
+        if (_mm_movemask_epi8(outside) != 0)
+            return false;
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(c, beforeA), _mm_cmplt_epi16(c, afterZ));
+        c = _mm_sub_epi16(c, _mm_and_si128(lower, caseShift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(c, c));
+    }
+#endif
+    const char* const table = asciiBytes(upperCase);
+    for (; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x20 || c >= 0x7F)
+            return false;
+        out[i] = table[c];
+    }
+    return true;
 }
 
 QString upperCaseAscii(QString text) {

@@ -23,6 +23,10 @@ QByteArray toFileBytes(const QString& text);
 /// has room for text.size() bytes, without building any text: the writers' path. Returns the
 /// number of bytes written, one per character (a pair of surrogates is one character).
 qsizetype putFileBytes(QStringView text, char* out, bool upperCase);
+/// The printable ASCII text (no control character, nothing beyond "~") written at `out` as
+/// putFileBytes() would write it, in one pass; false, with `out` undefined, for any other
+/// text, which then takes the general path.
+bool putPrintableAscii(QStringView text, char* out, bool upperCase);
 /// Letters a to z become A to Z; every other character (accented letters included) stays.
 QString upperCaseAscii(QString text);
 

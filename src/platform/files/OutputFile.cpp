@@ -86,22 +86,22 @@ void OutputFile::write(QByteArrayView bytes) {
     if (!m_temporary.isOpen())
         throw FileError::writeFailed(m_fileName, "scrittura su un file già chiuso: " + m_path);
     // Small writes (a record) gather in the buffer and reach the system a chunk at a time;
-    // a large one with nothing gathered before it goes straight to the system.
-    if (m_pending.isEmpty() && bytes.size() >= kChunkSize)
+    // a write as large as a chunk goes straight to the system after what was gathered.
+    if (!m_pending.isEmpty() && m_pending.size() + bytes.size() > kChunkSize)
+        writePending();
+    if (bytes.size() >= kChunkSize) {
         writeThrough(bytes);
-    else {
+    } else {
         if (m_pending.capacity() < kChunkSize)
             m_pending.reserve(kChunkSize);
         m_pending.append(bytes);
-        if (m_pending.size() >= kChunkSize)
-            writePending();
     }
     m_size += bytes.size();
 }
 
 void OutputFile::writePending() {
     writeThrough(m_pending);
-    m_pending.clear();
+    m_pending.resize(0); // keeps the buffer for the next chunk
 }
 
 void OutputFile::writeThrough(QByteArrayView bytes) {

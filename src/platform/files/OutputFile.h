@@ -52,8 +52,9 @@ private:
     void writePending();
     void writeThrough(QByteArrayView bytes);
 
-    /// Bytes gathered before a write to the system.
-    static constexpr qsizetype kChunkSize = 256 * 1024;
+    /// Bytes gathered before a write to the system: few system calls, and a buffer small
+    /// enough to come from the heap's reused memory rather than fresh pages.
+    static constexpr qsizetype kChunkSize = 64 * 1024;
 
     QString m_fileName;
     QString m_path;
