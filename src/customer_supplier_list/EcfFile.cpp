@@ -8,6 +8,9 @@
 #include "platform/files/OutputFile.h"
 #include "platform/firebird/Statement.h"
 
+#include <bit>
+#include <tuple>
+
 namespace brivalo::customer_supplier_list {
 
 namespace {
@@ -37,16 +40,25 @@ std::vector<EcfRow> readRows(firebird::Transaction& transaction, const QString& 
 void writeElements(files::FixedWidthWriter& writer, const QString& recordType,
                    const std::vector<files::ElementField>& table, const std::vector<EcfRow>& rows) {
     files::ElementRecords records(writer, ecf::detail(recordType), table);
+    static_assert(ecf::kFirstAmountElement + std::tuple_size_v<decltype(EcfRow::amounts)> <= 32);
     for (const EcfRow& row : rows) {
-        if (row.progressivo != 0)
-            records.add(ecf::kProgressivoElement, row.progressivo);
-        if (!row.codiceFiscale.isEmpty())
-            records.add(ecf::kCodiceFiscaleElement, QStringView(row.codiceFiscale));
-        if (!row.partitaIva.isEmpty())
-            records.add(ecf::kPartitaIvaElement, QStringView(row.partitaIva));
+        // The elements the row gives, one bit each in table order, found without a branch per
+        // column: most amounts are zero, and which ones cannot be foreseen.
+        quint32 present = quint32(row.progressivo != 0) << ecf::kProgressivoElement |
+                          quint32(!row.codiceFiscale.isEmpty()) << ecf::kCodiceFiscaleElement |
+                          quint32(!row.partitaIva.isEmpty()) << ecf::kPartitaIvaElement;
         for (size_t i = 0; i < row.amounts.size(); ++i)
-            if (row.amounts[i] != 0)
-                records.add(ecf::kFirstAmountElement + i, row.amounts[i]);
+            present |= quint32(row.amounts[i] != 0) << (ecf::kFirstAmountElement + i);
+        for (; present != 0; present &= present - 1) {
+            const auto element = size_t(std::countr_zero(present));
+            if (element >= ecf::kFirstAmountElement)
+                records.add(element, row.amounts[element - ecf::kFirstAmountElement]);
+            else if (element == ecf::kProgressivoElement)
+                records.add(element, row.progressivo);
+            else
+                records.add(element, QStringView(element == ecf::kCodiceFiscaleElement ? row.codiceFiscale
+                                                                                       : row.partitaIva));
+        }
     }
     records.endRecord();
 }

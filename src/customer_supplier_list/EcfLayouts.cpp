@@ -25,7 +25,9 @@ const QStringList& declarantKeys() {
     return keys;
 }
 
-RecordLayout header(bool withIntermediary) {
+namespace {
+
+RecordLayout buildHeader(bool withIntermediary) {
     const RecordLayout layout("testata", {
                                              {1, 1, field::constant("0")},
                                              {2, 3, field::constant("ECF")},
@@ -60,11 +62,11 @@ RecordLayout header(bool withIntermediary) {
         .replacing({300, 8, field::constant("00000000")});
 }
 
-RecordLayout tail(bool withIntermediary) {
-    return header(withIntermediary).replacing({1, 1, field::constant("9")}, "coda");
+RecordLayout buildTail(bool withIntermediary) {
+    return buildHeader(withIntermediary).replacing({1, 1, field::constant("9")}, "coda");
 }
 
-RecordLayout detail(const QString& recordType) {
+RecordLayout buildDetail(const QString& recordType) {
     return RecordLayout(recordType == "1" ? "dettaglio clienti" : "dettaglio fornitori",
                         {
                             {1, 1, field::constant(recordType)},
@@ -73,7 +75,7 @@ RecordLayout detail(const QString& recordType) {
                         });
 }
 
-RecordLayout totals() {
+RecordLayout buildTotals() {
     QList<files::RecordField> fields = {
         {1, 1, field::constant("3")},
         {2, 8, field::number(kCustomerRows).zeros()},
@@ -111,6 +113,29 @@ RecordLayout totals() {
     }
     fields.append({458, 1340, field::filler()});
     return RecordLayout("totali", fields);
+}
+
+} // namespace
+
+// Each layout is built and checked once: a file writes the same few record types.
+const RecordLayout& header(bool withIntermediary) {
+    static const RecordLayout with = buildHeader(true), without = buildHeader(false);
+    return withIntermediary ? with : without;
+}
+
+const RecordLayout& tail(bool withIntermediary) {
+    static const RecordLayout with = buildTail(true), without = buildTail(false);
+    return withIntermediary ? with : without;
+}
+
+const RecordLayout& detail(const QString& recordType) {
+    static const RecordLayout customers = buildDetail("1"), suppliers = buildDetail("2");
+    return recordType == "1" ? customers : suppliers;
+}
+
+const RecordLayout& totals() {
+    static const RecordLayout layout = buildTotals();
+    return layout;
 }
 
 namespace {

@@ -27,12 +27,12 @@ inline constexpr const char* kSupplierRows = "RIGHEFORNITORI";
 /// The settings the header and the tail read (the year comes as "ANNO").
 const QStringList& declarantKeys();
 
-files::RecordLayout header(bool withIntermediary);
+const files::RecordLayout& header(bool withIntermediary);
 /// The header with record type "9".
-files::RecordLayout tail(bool withIntermediary);
+const files::RecordLayout& tail(bool withIntermediary);
 /// Record type "1" (customers) or "2" (suppliers).
-files::RecordLayout detail(const QString& recordType);
-files::RecordLayout totals();
+const files::RecordLayout& detail(const QString& recordType);
+const files::RecordLayout& totals();
 
 /// The elements of one row, in the order they are appended; the value's source is the
 /// ELCLIFOR column: the progressive number, the fiscal code, the VAT number, then the ten

@@ -28,7 +28,10 @@
 
 #include <QString>
 #include <QStringView>
+#include <QSysInfo>
 #include <QVariant>
+#include <bit>
+#include <cstring>
 
 namespace brivalo::files {
 
@@ -55,13 +58,20 @@ struct FittedBytes {
     bool fitted() const { return outcome == Outcome::Fitted; }
 };
 
-/// Writes a whole number's digits, after a "-" when it is negative, so that they end just
-/// before `end`, going no further back than `begin`; returns where they start, or nullptr
-/// (with the bytes from `begin` to `end` undefined) when they do not fit. Inline: the
-/// writers call it for most values of a file.
-/// putDigitsEndingAt() for a magnitude of type `Unsigned`: 32 bits are cheaper to divide.
+/// The eight decimal digits of `n` (below 100,000,000), leading zeros included, one per
+/// byte of the word from its lowest byte (the first in memory on a little-endian machine):
+/// both halves of four digits, then their pairs, then their single digits are split at once
+/// with multiplications instead of divisions.
+constexpr quint64 eightDigitValues(quint32 n) {
+    quint64 merged = quint64(n / 10000) | (quint64(n % 10000) << 32);
+    const quint64 hundreds = ((merged * 10486) >> 20) & 0x0000007F0000007FULL; // x / 100, x < 10000
+    merged = hundreds | ((merged - 100 * hundreds) << 16);
+    const quint64 tens = ((merged * 103) >> 10) & 0x000F000F000F000FULL; // y / 10, y < 100
+    return tens | ((merged - 10 * tens) << 8);
+}
+
+/// putDigitsEndingAt() for a magnitude of type `Unsigned`, two digits for each division.
 template <typename Unsigned> char* putMagnitudeEndingAt(Unsigned magnitude, char* begin, char* end) {
-    // "00" to "99": two digits for each division.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -70,10 +80,9 @@ template <typename Unsigned> char* putMagnitudeEndingAt(Unsigned magnitude, char
     while (magnitude >= 10) {
         if (next - begin < 2)
             return nullptr;
-        const char* pair = kPairs + 2 * (magnitude % 100);
+        next -= 2;
+        std::memcpy(next, kPairs + 2 * (magnitude % 100), 2);
         magnitude /= 100;
-        *--next = pair[1];
-        *--next = pair[0];
     }
     if (magnitude != 0 || next == end) {
         if (next == begin)
@@ -83,10 +92,27 @@ template <typename Unsigned> char* putMagnitudeEndingAt(Unsigned magnitude, char
     return next;
 }
 
+/// Writes a whole number's digits, after a "-" when it is negative, so that they end just
+/// before `end`, going no further back than `begin`; returns where they start, or nullptr
+/// (with the bytes from `begin` to `end` undefined) when they do not fit. Up to eight bytes
+/// before the digits may become blanks. Inline: the writers call it for most values of a file.
 inline char* putDigitsEndingAt(qint64 number, char* begin, char* end) {
     const quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
-    char* next = magnitude <= 0xFFFFFFFFu ? putMagnitudeEndingAt(quint32(magnitude), begin, end)
-                                          : putMagnitudeEndingAt(magnitude, begin, end);
+    char* next = nullptr;
+    if (magnitude < 100000000 && end - begin >= 8 && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // Nearly every amount: its eight digit places written as one word, the leading zeros
+        // as blanks.
+        const quint64 digits = eightDigitValues(quint32(magnitude));
+        const int leadingZeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+        const quint64 blanks = leadingZeros == 0 ? 0 : ~0ULL >> (64 - 8 * leadingZeros);
+        const quint64 word = ((digits | 0x3030303030303030ULL) & ~blanks) | (0x2020202020202020ULL & blanks);
+        std::memcpy(end - 8, &word, 8);
+        next = end - 8 + leadingZeros;
+    } else if (magnitude <= 0xFFFFFFFFu) {
+        next = putMagnitudeEndingAt(quint32(magnitude), begin, end);
+    } else {
+        next = putMagnitudeEndingAt(magnitude, begin, end);
+    }
     if (next && number < 0) {
         if (next == begin)
             return nullptr;

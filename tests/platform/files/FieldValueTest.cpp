@@ -7,7 +7,9 @@
 #include "support/QtPrinters.h"
 
 #include <QDate>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace brivalo::files;
 using brivalo::text::Decimal;
@@ -167,4 +169,39 @@ TEST(FieldValue, BytesForTheFileAreTheFittedTextInTheCodePage) {
               FittedBytes::Outcome::TooWide);
     EXPECT_EQ(field::date("D").fitBytes("31/02/2024", 8, bytes.data(), true).outcome,
               FittedBytes::Outcome::Invalid);
+}
+
+TEST(FieldValue, DigitsEndAtTheFieldsEndWithBlanksBeforeThem) {
+    // Every four-digit half in both halves of the eight digit places, the edges of the word
+    // and of the loops, negatives, and fields too narrow.
+    std::vector<qint64> numbers = {0,
+                                   1,
+                                   9,
+                                   10,
+                                   99,
+                                   100,
+                                   12345678,
+                                   99999999,
+                                   100000000,
+                                   4294967295LL,
+                                   4294967296LL,
+                                   9223372036854775807LL,
+                                   -9223372036854775807LL - 1};
+    for (qint64 half = 0; half < 10000; ++half)
+        numbers.insert(numbers.end(), {half, half * 10000, half * 10000 + 9999 - half, -half});
+    for (const qint64 number : numbers)
+        for (const int width : {1, 2, 7, 8, 9, 16, 20}) {
+            char field[20];
+            std::memset(field, 'x', sizeof field);
+            char* const first = putDigitsEndingAt(number, field, field + width);
+            const QByteArray expected = QByteArray::number(number);
+            if (expected.size() > width) {
+                EXPECT_EQ(first, nullptr) << number << " in " << width;
+                continue;
+            }
+            ASSERT_NE(first, nullptr) << number << " in " << width;
+            EXPECT_EQ(QByteArray(first, field + width - first), expected) << number << " in " << width;
+            for (const char* c = field; c < first; ++c)
+                EXPECT_TRUE(*c == 'x' || *c == ' ') << number << " in " << width;
+        }
 }
