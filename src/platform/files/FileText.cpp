@@ -120,14 +120,20 @@ bool putPrintableAscii(QStringView text, char* out, bool upperCase) {
     const __m128i beforeBlank = _mm_set1_epi16(0x20), afterTilde = _mm_set1_epi16(0x7E);
     const __m128i beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
     const __m128i caseShift = _mm_set1_epi16(upperCase ? 'a' - 'A' : 0);
-    for (; i + 8 <= size; i += 8) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+    auto putEight = [&](qsizetype at) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
         const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(c, beforeBlank), _mm_cmpgt_epi16(c, afterTilde));
-        if (_mm_movemask_epi8(outside) != 0)
-            return false;
         const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(c, beforeA), _mm_cmplt_epi16(c, afterZ));
         c = _mm_sub_epi16(c, _mm_and_si128(lower, caseShift));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(c, c));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(c, c));
+        return _mm_movemask_epi8(outside) == 0;
+    };
+    if (size >= 8) {
+        for (; i + 8 <= size; i += 8)
+            if (!putEight(i))
+                return false;
+        // The last characters as the last eight, overlapping what is already written.
+        return i == size || putEight(size - 8);
     }
 #endif
     const char* const table = asciiBytes(upperCase);

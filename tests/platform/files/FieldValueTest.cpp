@@ -205,3 +205,23 @@ TEST(FieldValue, DigitsEndAtTheFieldsEndWithBlanksBeforeThem) {
                 EXPECT_TRUE(*c == 'x' || *c == ' ') << number << " in " << width;
         }
 }
+
+TEST(FileText, PrintableAsciiIsCopiedAndAnythingElseSentBack) {
+    const QString printable = QString::fromLatin1("Ab~ z0{9a}Mq-RsTuVwXyZ.");
+    for (qsizetype size = 0; size <= printable.size(); ++size) {
+        const QString text = printable.left(size);
+        for (const bool upper : {false, true}) {
+            QByteArray out(size, '#');
+            ASSERT_TRUE(putPrintableAscii(text, out.data(), upper)) << size;
+            EXPECT_EQ(out, toFileBytes(upper ? upperCaseAscii(text) : text)) << size;
+        }
+        // One character that is not printable ASCII, in each place: the general path takes it.
+        for (qsizetype at = 0; at < size; ++at)
+            for (const QChar other : {QChar(0x1F), QChar(0x7F), QChar(0xE8), QChar(0x8000), QChar(0xFFFF)}) {
+                QString wrong = text;
+                wrong[at] = other;
+                QByteArray out(size, '#');
+                EXPECT_FALSE(putPrintableAscii(wrong, out.data(), true)) << size << " at " << at;
+            }
+    }
+}
