@@ -34,6 +34,19 @@ std::vector<EcfRow> readRows(firebird::Transaction& transaction, const QString& 
     return rows;
 }
 
+/// The values of a row's elements by their index in the element table.
+struct EcfRowElements {
+    const EcfRow& row;
+
+    qint64 number(size_t element) const {
+        return element == ecf::kProgressivoElement ? row.progressivo
+                                                   : row.amounts[element - ecf::kFirstAmountElement];
+    }
+    QStringView text(size_t element) const {
+        return element == ecf::kCodiceFiscaleElement ? row.codiceFiscale : row.partitaIva;
+    }
+};
+
 /// The element records of one type; nothing when its rows give no element. A row gives an
 /// element for a fiscal code or VAT number that is not empty, and for a progressive number
 /// or amount that is not zero, in the order of the element table.
@@ -42,23 +55,14 @@ void writeElements(files::FixedWidthWriter& writer, const QString& recordType,
     files::ElementRecords records(writer, ecf::detail(recordType), table);
     static_assert(ecf::kFirstAmountElement + std::tuple_size_v<decltype(EcfRow::amounts)> <= 32);
     for (const EcfRow& row : rows) {
-        // The elements the row gives, one bit each in table order, found without a branch per
-        // column: most amounts are zero, and which ones cannot be foreseen.
+        // The elements the row gives, one bit each, found without a branch per column: most
+        // amounts are zero, and which ones cannot be foreseen.
         quint32 present = quint32(row.progressivo != 0) << ecf::kProgressivoElement |
                           quint32(!row.codiceFiscale.isEmpty()) << ecf::kCodiceFiscaleElement |
                           quint32(!row.partitaIva.isEmpty()) << ecf::kPartitaIvaElement;
         for (size_t i = 0; i < row.amounts.size(); ++i)
             present |= quint32(row.amounts[i] != 0) << (ecf::kFirstAmountElement + i);
-        for (; present != 0; present &= present - 1) {
-            const auto element = size_t(std::countr_zero(present));
-            if (element >= ecf::kFirstAmountElement)
-                records.add(element, row.amounts[element - ecf::kFirstAmountElement]);
-            else if (element == ecf::kProgressivoElement)
-                records.add(element, row.progressivo);
-            else
-                records.add(element, QStringView(element == ecf::kCodiceFiscaleElement ? row.codiceFiscale
-                                                                                       : row.partitaIva));
-        }
+        records.addRow(present, EcfRowElements{row});
     }
     records.endRecord();
 }

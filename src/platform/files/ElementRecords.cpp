@@ -28,7 +28,7 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_table.reserve(table.size());
     for (const ElementField& element : table)
         m_table.push_back({element, codeBytes(element.code), element.value.isBlankPaddedNumber(),
-                           element.value.isBlankPaddedText()});
+                           element.value.isBlankPaddedText(), element.value.kind() == ValueKind::Text});
 }
 
 QByteArray ElementRecords::codeBytes(const QString& code) const {

@@ -18,6 +18,7 @@
 #include "platform/files/FixedWidthWriter.h"
 
 #include <QByteArray>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -74,6 +75,11 @@ public:
         }
         addText(index, text);
     }
+    /// Appends the elements one row gives, in table order: bit i of `present` for element i
+    /// of the table. `row.text(i)` gives the value of an element of text, `row.number(i)` the
+    /// whole number of any other. A row whose elements all fit in the record being filled,
+    /// without filling it, is placed in one pass: most rows of a file.
+    template <typename Row> void addRow(quint32 present, const Row& row);
     /// Writes the record being filled, when it holds an element; the next element starts a new one.
     void endRecord();
 
@@ -93,6 +99,8 @@ private:
         bool digitsOnBlanks = false;
         /// A printable ASCII text that fits goes straight into the blanks of its slot.
         bool textOnBlanks = false;
+        /// The element's value is a text (addRow() asks the row for text(i)).
+        bool holdsText = false;
     };
     /// The code's file bytes; throws FileError when it is not exactly the code width.
     QByteArray codeBytes(const QString& code) const;
@@ -137,5 +145,55 @@ private:
     int m_records = 0;
     qint64 m_elements = 0;
 };
+
+template <typename Row> void ElementRecords::addRow(quint32 present, const Row& row) {
+    if (present == 0)
+        return;
+    // At most as many elements as the highest bit's place: room for them all, and one more.
+    const int atMost = std::bit_width(present);
+    if (size_t(atMost) <= m_table.size() && m_pending + atMost < m_slots) {
+        // Locals, not members: the bytes written could otherwise alias them.
+        const PreparedElement* const table = m_table.data();
+        const int codeWidth = m_codeWidth, valueWidth = m_valueWidth;
+        const bool upperCase = m_upperCase;
+        char* const start = m_area.data() + m_areaSize;
+        char* slot = start;
+        bool placed = true;
+        for (quint32 rest = present; rest != 0 && placed; rest &= rest - 1) {
+            const auto index = size_t(std::countr_zero(rest));
+            const PreparedElement& element = table[index];
+            char* const value = slot + codeWidth;
+            if (element.digitsOnBlanks) {
+                placed = putDigitsEndingAt(row.number(index), value, value + valueWidth) != nullptr;
+            } else if (element.textOnBlanks) {
+                const QStringView text = row.text(index);
+                placed = text.size() <= valueWidth && putPrintableAscii(text, value, upperCase);
+            } else {
+                placed = false;
+            }
+            if (codeWidth == 8) // the telematic files' codes: one word
+                std::memcpy(slot, element.codeBytes.constData(), 8);
+            else
+                std::memcpy(slot, element.codeBytes.constData(), size_t(codeWidth));
+            slot = value + valueWidth;
+        }
+        if (placed) {
+            const auto count = int((slot - start) / (codeWidth + valueWidth));
+            m_areaSize += slot - start;
+            m_pending += count;
+            m_elements += count;
+            return;
+        }
+        // Something asks for more than a copy: the slots are blanks again for the general path.
+        std::memset(start, ' ', size_t(slot - start));
+    }
+    for (quint32 rest = present; rest != 0; rest &= rest - 1) {
+        const auto index = size_t(std::countr_zero(rest));
+        if (index < m_table.size() && m_table[index].holdsText)
+            add(index, row.text(index));
+        else
+            add(index, row.number(index));
+    }
+}
 
 } // namespace brivalo::files
