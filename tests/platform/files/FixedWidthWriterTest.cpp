@@ -162,3 +162,63 @@ TEST(ElementRecords, CodesOfTheWrongWidthAndValuesTooWideAreErrors) {
     const RecordLayout plain = simpleLayout(1797);
     EXPECT_THROW(ElementRecords(writer, plain), FileError);
 }
+
+namespace {
+
+/// A row of the comparison below: its texts and numbers by element index.
+struct SampleRow {
+    QString texts[2];
+    qint64 numbers[4];
+    QStringView text(size_t i) const { return texts[i - 1]; }
+    qint64 number(size_t i) const { return i == 0 ? numbers[0] : numbers[i - 2]; }
+};
+
+} // namespace
+
+TEST(ElementRecords, RowsPlacedInOnePassGiveTheBytesOfElementsAddedOneByOne) {
+    // Rows of up to six elements crossing record ends, with texts to fold or blank, numbers
+    // padded with zeros, wide and negative numbers: every byte as the general path writes it.
+    const std::vector<ElementField> table = {{"CL001001", field::number("PROGRESSIVO")},
+                                             {"CL002001", field::text("CODICEFISCALE").mustFit()},
+                                             {"CL003001", field::text("NOME")},
+                                             {"CL004001", field::amount("IMPONIBILE")},
+                                             {"CL004002", field::amount("IMPOSTA").zeros()},
+                                             {"cl005001", field::amount("ESENTE")}};
+    const QString texts[] = {"RSSMRA85T10A562S",
+                             "01234560017",
+                             QString::fromUtf8("Società Niccolò"),
+                             QString("tab\there"),
+                             "",
+                             QString::fromUtf8("ŁÓDŹ e ș"),
+                             "x"};
+    const qint64 numbers[] = {0, 7, -1234, 99999999, 100000000, -100000000, 123456789012345, 42};
+    std::vector<std::pair<quint32, SampleRow>> rows;
+    for (int i = 0; i < 120; ++i) {
+        const quint32 present = quint32(i * 37 + 11) % 64 | (i % 3 == 0 ? 63u : 0u);
+        rows.push_back(
+            {present, SampleRow{{texts[i % 7], texts[(i + 3) % 7]},
+                                {i + 1, numbers[i % 8], numbers[(i + 5) % 8], numbers[(i + 2) % 8]}}});
+    }
+    auto write = [&](bool inOnePass) {
+        TempDir dir;
+        OutputFile file(dir.path(), "elenco.ecf");
+        FixedWidthWriter writer(file, RecordFormat::telematic(1800));
+        ElementRecords records(writer, detailLayout(), table, [](int) { return FieldValues{{"TIPO", "1"}}; });
+        for (const auto& [present, row] : rows) {
+            if (inOnePass) {
+                records.addRow(present, row);
+                continue;
+            }
+            for (size_t i = 0; i < table.size(); ++i)
+                if (present & (1u << i))
+                    records.add(table[i], i == 1 || i == 2 ? QVariant(row.text(i).toString())
+                                                           : QVariant(row.number(i)));
+        }
+        records.endRecord();
+        file.commit();
+        return fileBytes(file.path());
+    };
+    const QByteArray oneByOne = write(false);
+    ASSERT_GT(oneByOne.size(), 3 * 1800);
+    EXPECT_EQ(write(true), oneByOne);
+}
