@@ -101,18 +101,20 @@ private:
     enum class Kind { Resident, NonResident };
 
     void readExcludedCausali();
-    /// The registrations a single phase may declare, with the values of their rows (TIPO,
-    /// the identifiers, the side, the sign of a credit note), tests 1 to 6 of the phase written
-    /// as conditions; the amount (test 7) is left to singlesBlock.
-    BoundSql singleCandidates(Kind kind) const;
+    /// The registrations the single phases may declare, with the values of their rows (TIPO,
+    /// the identifiers, the side, the sign of a credit note) and their classes (RESIDENTE and
+    /// QUADROBL, 0 for a class not asked for), tests 1 to 6 written as conditions; the amount
+    /// (test 7) is left to singlesBlock.
+    BoundSql singleCandidates(bool residents, bool nonResidents) const;
     /// A single phase: its rows inserted by the archive (singlesBlock), then the notices of
     /// the counterparts without identifiers; a row the archive refuses is looked for row by
-    /// row, so that the log names it.
+    /// row, so that the log names it. The residents' block declares the quadro BL too (one
+    /// reading of the period for both), whose notices wait for their phase.
     void singles(Kind kind);
-    /// Runs the phase's block under a savepoint, adding its rows to the phase's count and the
-    /// notices of its rows without identifiers to `notices`; false, with nothing written, when
-    /// the archive refused a row.
-    bool declareSinglesInArchive(Kind kind, QStringList& notices);
+    /// Runs the block of the classes asked for under a savepoint, adding its rows to the
+    /// counts and keeping the notices of its rows without identifiers; false, with nothing
+    /// written, when the archive refused a row.
+    bool declareSinglesInArchive(bool residents, bool nonResidents);
     /// A column of the registration's declared counterpart (C or F): the customer's when
     /// the registration names one, else the supplier's.
     static QString identifier(const QString& column);
@@ -157,6 +159,8 @@ private:
     bool m_speinfoRows = true;
     bool m_residentAggregation = false;
     bool m_nonResidentAggregation = false;
+    bool m_nonResidentsDeclared = false; // by the residents' block
+    QStringList m_residentNotices, m_nonResidentNotices;
     qint64 m_toVerify = 0;
 };
 
@@ -304,9 +308,7 @@ void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(c
     query->closeCursor();
 }
 
-BoundSql ConsolidamentoSpesometro::Phases::singleCandidates(Kind kind) const {
-    const bool resident = kind == Kind::Resident;
-    const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
+BoundSql ConsolidamentoSpesometro::Phases::singleCandidates(bool residents, bool nonResidents) const {
     const QString customer = "(P.CODICECLIENTE IS NOT NULL)";
     auto byKind = [&](const QString& column) { return "NULLIF(" + identifier(column) + ",'') AS " + column; };
     BoundSql sql("SELECT P.CODICEINTERNO,CASE WHEN " + customer +
@@ -314,25 +316,31 @@ BoundSql ConsolidamentoSpesometro::Phases::singleCandidates(Kind kind) const {
                  "P.DATAREGISTRAZIONE,P.NDOCUMENTO,P.CODICECLIENTE,P.CODICEFORNITORE,");
     sql.add(byKind("CF") + "," + byKind("PI") + "," + byKind("PIESTERA") + ",");
     sql.add("CASE WHEN " + customer + " THEN 1 ELSE -1 END AS LATO,");
-    sql.add(m_speinfoRows ? "CASE WHEN S.FTONC='N' THEN -1 ELSE 1 END AS SEGNO" : "1 AS SEGNO");
+    sql.add(m_speinfoRows ? "CASE WHEN S.FTONC='N' THEN -1 ELSE 1 END AS SEGNO," : "1 AS SEGNO,");
+    if (residents)
+        sql.add("CASE WHEN " + sql::namesACounterpart() + "AND")
+            .add(sql::residentRegistration())
+            .add("THEN 1 ELSE 0 END AS RESIDENTE,");
+    else
+        sql.add("0 AS RESIDENTE,");
+    if (nonResidents)
+        sql.add("CASE WHEN")
+            .add(sql::nonResidentRegistration(m_settings.rifCliForBL, false))
+            .add("THEN 1 ELSE 0 END AS QUADROBL");
+    else
+        sql.add("0 AS QUADROBL");
     sql.add(sql::journalJoins(m_speinfoRows));
-    if (resident) {
-        sql.add("WHERE " + sql::namesACounterpart() + "AND");
-        sql.add(sql::residentRegistration());
-    } else {
-        sql.add("WHERE");
-        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
-    }
-    sql.add("AND");
+    sql.add("WHERE");
     sql.add(period());
     sql.add("AND" + sql::customerNotMarked());
     // Tests 1 to 6: the document amount (unless the registration goes with a group), the
-    // group's own declaration, the excluded causali and registers, "<NOSP>".
+    // group's own declaration, the excluded causali and registers, "<NOSP>". Groups are
+    // aggregated in both classes or in neither until their check, after the single phases.
     const QVariant documentThreshold = QVariant::fromValue(m_threshold.value() + kCent);
     if (m_speinfoRows) {
         sql.add("AND(" + modeCondition() + "OR(COALESCE(S.IMPONIBILEDOCUMENTO,P.IMPONIBILE,0)>=?))",
                 {documentThreshold});
-        if (aggregation)
+        if (m_settings.aggregaGruppi)
             sql.add("AND(NOT" + modeCondition() + ")");
     } else {
         sql.add("AND(COALESCE(P.IMPONIBILE,0)>=?)", {documentThreshold});
@@ -343,11 +351,13 @@ BoundSql ConsolidamentoSpesometro::Phases::singleCandidates(Kind kind) const {
 }
 
 void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
+    const bool resident = kind == Kind::Resident;
     const std::vector<int> one{1};
     m_run.forEachUnit(one, [&](int) {
-        QStringList notices;
-        if (declareSinglesInArchive(kind, notices)) {
-            for (const QString& notice : notices)
+        const bool declared = resident ? declareSinglesInArchive(true, !m_settings.rifCliForBL.isEmpty())
+                                       : m_nonResidentsDeclared || declareSinglesInArchive(false, true);
+        if (declared) {
+            for (const QString& notice : resident ? m_residentNotices : m_nonResidentNotices)
                 m_engine.m_memo.line(notice);
             return;
         }
@@ -360,26 +370,29 @@ void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
     });
 }
 
-bool ConsolidamentoSpesometro::Phases::declareSinglesInArchive(Kind kind, QStringList& notices) {
-    const bool resident = kind == Kind::Resident;
+bool ConsolidamentoSpesometro::Phases::declareSinglesInArchive(bool residents, bool nonResidents) {
     // Test 7: the amount itself, at least one cent and above the threshold.
-    const BoundSql block = singlesBlock(
-        {resident, singleCandidates(kind), m_year, m_threshold.value() + kCent, m_linkedCreditNotes});
-    qint64 rows = 0;
+    const BoundSql block = singlesBlock({singleCandidates(residents, nonResidents), m_year,
+                                         m_threshold.value() + kCent, m_linkedCreditNotes});
+    QStringList residentNotices, nonResidentNotices;
+    qint64 residentRows = 0, nonResidentRows = 0;
     runs::UnitOfWork& unit = m_run.unit();
     unit.begin();
     try {
         auto query = block.prepare(m_engine.m_transaction);
         query->execute();
         while (query->next()) {
-            if (!query->isNull(2)) {
-                rows = query->value(2).toLongLong();
+            if (!query->isNull(3)) {
+                residentRows = query->value(3).toLongLong();
+                nonResidentRows = query->value(4).toLongLong();
                 continue;
             }
             const QString cliente = textOf(query->value(0)), fornitore = textOf(query->value(1));
             const QString who = !cliente.isEmpty() ? "Il cliente " + cliente : "Il fornitore " + fornitore;
-            notices << (resident ? who + " non ha valori per Partita Iva e Codice Fiscale"
-                                 : who + " non ha valori per Partita Iva estera");
+            if (query->value(2).toInt() == 1)
+                nonResidentNotices << who + " non ha valori per Partita Iva estera";
+            else
+                residentNotices << who + " non ha valori per Partita Iva e Codice Fiscale";
         }
         query->closeCursor();
     } catch (const firebird::Error& e) {
@@ -389,7 +402,11 @@ bool ConsolidamentoSpesometro::Phases::declareSinglesInArchive(Kind kind, QStrin
         return false;
     }
     unit.commit();
-    (resident ? m_residentRows : m_nonResidentRows) += rows;
+    m_residentRows += residentRows;
+    m_nonResidentRows += nonResidentRows;
+    m_residentNotices = residentNotices;
+    m_nonResidentNotices = nonResidentNotices;
+    m_nonResidentsDeclared = nonResidents;
     return true;
 }
 

@@ -6,8 +6,8 @@ namespace brivalo::spesometro_2011 {
 
 namespace {
 
-// The block's variables: a candidate's columns, in the order of the candidates' SELECT, and
-// the amounts. Amounts have the archive's two decimals, the sums' own type.
+// The block's variables: a candidate's columns, in the order of the candidates' SELECT, the
+// amounts (the archive's two decimals, the type of their sums) and the rows written.
 const char* const kDeclarations = "DECLARE CODICEINTERNO TYPE OF COLUMN PNOTA.CODICEINTERNO;\n"
                                   "DECLARE TIPO VARCHAR(1);\n"
                                   "DECLARE NREGISTRAZIONE TYPE OF COLUMN PNOTA.NREGISTRAZIONE;\n"
@@ -18,15 +18,18 @@ const char* const kDeclarations = "DECLARE CODICEINTERNO TYPE OF COLUMN PNOTA.CO
                                   "DECLARE PIESTERA TYPE OF COLUMN CLIENTI.PIESTERA;\n"
                                   "DECLARE LATO INTEGER;\n"
                                   "DECLARE SEGNO INTEGER;\n"
+                                  "DECLARE RESIDENTE INTEGER;\n"
+                                  "DECLARE BL INTEGER;\n"
                                   "DECLARE IMPORTO NUMERIC(18,2);\n"
                                   "DECLARE IMPOSTA NUMERIC(18,2);\n"
                                   "DECLARE NOTEIMPORTO NUMERIC(18,2);\n"
                                   "DECLARE NOTEIMPOSTA NUMERIC(18,2);\n"
-                                  "DECLARE SCRITTE BIGINT = 0;\n";
+                                  "DECLARE SCRITTE BIGINT=0;\n"
+                                  "DECLARE SCRITTEQUADROBL BIGINT=0;\n";
 
 const char* const kCandidateVariables = ": CODICEINTERNO,: TIPO,: NREGISTRAZIONE,: DATAREGISTRAZIONE,"
                                         ": NDOCUMENTO,: CODICECLIENTE,: CODICEFORNITORE,: CF,: PI,"
-                                        ": PIESTERA,: LATO,: SEGNO";
+                                        ": PIESTERA,: LATO,: SEGNO,: RESIDENTE,: BL";
 
 // The amounts of the current candidate, its side applied.
 QString amounts(bool linkedCreditNotes) {
@@ -39,35 +42,44 @@ QString amounts(bool linkedCreditNotes) {
     return text + "IMPORTO=LATO*COALESCE(IMPORTO,0);\nIMPOSTA=LATO*COALESCE(IMPOSTA,0);\n";
 }
 
-// The row of the current candidate, and its notice when it has no identifiers.
-QString declaration(bool resident) {
-    const QString values = ": TIPO,: NREGISTRAZIONE,: DATAREGISTRAZIONE,";
-    const QString rest = ": SEGNO*: IMPORTO,: SEGNO*: IMPOSTA,1,COALESCE(: NDOCUMENTO,''));\n";
-    if (resident)
-        return "INSERT INTO ELRESFATT(ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,IMPORTO,IMPOSTA,"
-               "PAGAMENTO,NFATTURA)\nVALUES(CAST(? AS VARCHAR(4))," +
-               values + ": CF,: PI," + rest +
-               "SCRITTE=SCRITTE+1;\nIF ((CF IS NULL)AND(PI IS NULL)) THEN SUSPEND;\n";
-    return "INSERT INTO ELESTFATT_BL(ANNO,TIPO,PROGRESSIVO,DATA,PARTITAIVAESTERA,IMPORTO,IMPOSTA,PAGAMENTO,"
+// The candidate's rows: in ELRESFATT when resident, in ELESTFATT_BL when of the quadro BL,
+// each with its notice when the counterpart has no identifiers. The markers are the year.
+QString declarations() {
+    const QString common = ": TIPO,: NREGISTRAZIONE,: DATAREGISTRAZIONE,";
+    const QString amounts = ": SEGNO*: IMPORTO,: SEGNO*: IMPOSTA,1,COALESCE(: NDOCUMENTO,''));\n";
+    return "IF (RESIDENTE=1) THEN BEGIN\n"
+           "INSERT INTO ELRESFATT(ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,IMPORTO,IMPOSTA,"
+           "PAGAMENTO,NFATTURA)\nVALUES(CAST(? AS VARCHAR(4))," +
+           common + ": CF,: PI," + amounts +
+           "SCRITTE=SCRITTE+1;\n"
+           "IF ((CF IS NULL)AND(PI IS NULL)) THEN BEGIN QUADROBL=0; SUSPEND; END\n"
+           "END\n"
+           "IF (BL=1) THEN BEGIN\n"
+           "INSERT INTO ELESTFATT_BL(ANNO,TIPO,PROGRESSIVO,DATA,PARTITAIVAESTERA,IMPORTO,IMPOSTA,PAGAMENTO,"
            "NFATTURA)\nVALUES(CAST(? AS VARCHAR(4))," +
-           values + ": PIESTERA," + rest + "SCRITTE=SCRITTE+1;\nIF (PIESTERA IS NULL) THEN SUSPEND;\n";
+           common + ": PIESTERA," + amounts +
+           "SCRITTEQUADROBL=SCRITTEQUADROBL+1;\n"
+           "IF (PIESTERA IS NULL) THEN BEGIN QUADROBL=1; SUSPEND; END\n"
+           "END\n";
 }
 
 } // namespace
 
 BoundSql singlesBlock(const SinglesBlockParts& parts) {
     BoundSql body("RETURNS (CODICECLIENTE TYPE OF COLUMN PNOTA.CODICECLIENTE,"
-                  "CODICEFORNITORE TYPE OF COLUMN PNOTA.CODICEFORNITORE,RIGHE BIGINT)\nAS");
+                  "CODICEFORNITORE TYPE OF COLUMN PNOTA.CODICEFORNITORE,QUADROBL INTEGER,"
+                  "RIGHE BIGINT,RIGHEQUADROBL BIGINT)\nAS");
     body.add(kDeclarations);
     body.add("BEGIN\nFOR");
     body.add(parts.candidates);
-    body.add(QString("INTO ") + kCandidateVariables + "\nDO BEGIN");
+    body.add(QString("INTO ") + kCandidateVariables + "\nDO IF ((RESIDENTE=1)OR(BL=1)) THEN BEGIN");
     body.add(amounts(parts.linkedCreditNotes));
     body.add("IF (IMPORTO>=?) THEN BEGIN", {QVariant::fromValue(parts.limit)});
-    body.add(declaration(parts.resident), {parts.year});
+    body.add(declarations(), {parts.year, parts.year});
     body.add("END\nEND\n"
-             // The last row: the number of rows written.
-             "CODICECLIENTE=NULL;\nCODICEFORNITORE=NULL;\nRIGHE=SCRITTE;\nSUSPEND;\nEND");
+             // The last row: the rows written.
+             "CODICECLIENTE=NULL;\nCODICEFORNITORE=NULL;\nQUADROBL=NULL;\n"
+             "RIGHE=SCRITTE;\nRIGHEQUADROBL=SCRITTEQUADROBL;\nSUSPEND;\nEND");
     return BoundSql::block(body);
 }
 

@@ -333,6 +333,24 @@ TEST_F(Spe2011Consolidation, AFailedInsertRollsBackTheWholeRun) {
     EXPECT_TRUE(resident().isEmpty());
 }
 
+TEST_F(Spe2011Consolidation, ARefusedRowOfTheQuadroBLRollsBackTheResidentsDeclaredBeforeIt) {
+    // The residents and the quadro BL are declared in one pass: a refusal in the second table
+    // still names its counterpart and leaves neither table written.
+    f.execute("ALTER TABLE ELESTFATT_BL ADD CONSTRAINT RIFIUTO_PROVA CHECK (PARTITAIVAESTERA<>'SM-RIFIUTO')");
+    f.customer({"C3", {}, {}, "SAN MARINO", "SM", "SM-RIFIUTO"});
+    f.add({"R1", kMarch, "C1", {}, dec("5000")});
+    f.add({"R2", QDate(2024, 4, 1), "C3", {}, dec("7000"), dec("0")});
+    f.add({"R3", QDate(2024, 5, 1), "C1", {}, dec("6000")});
+    const ConsolidationOutcome outcome = f.consolidate("2024");
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del cliente C3");
+    const QString log = f.logText();
+    EXPECT_TRUE(log.contains("Consolidamento non residenti (quadro BL)"));
+    EXPECT_TRUE(log.contains("Errore nell'elaborazione del cliente C3\r\nINSERT INTO ELESTFATT_BL("));
+    EXPECT_TRUE(resident().isEmpty());
+    EXPECT_TRUE(nonResident().isEmpty());
+}
+
 TEST_F(Spe2011Consolidation, FuelCardGroupWhateverTheCaseOfTheSetting) {
     f.setting("SiglaFor2", "sc");
     f.supplier({"F7", {}, {}, {}, "SC"});
