@@ -46,18 +46,18 @@ QString amounts(bool linkedCreditNotes) {
 // each with its notice when the counterpart has no identifiers. The markers are the year.
 QString declarations() {
     const QString common = ": TIPO,: NREGISTRAZIONE,: DATAREGISTRAZIONE,";
-    const QString amounts = ": SEGNO*: IMPORTO,: SEGNO*: IMPOSTA,1,COALESCE(: NDOCUMENTO,''));\n";
+    const QString signedAmounts = ": SEGNO*: IMPORTO,: SEGNO*: IMPOSTA,1,COALESCE(: NDOCUMENTO,''));\n";
     return "IF (RESIDENTE=1) THEN BEGIN\n"
            "INSERT INTO ELRESFATT(ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,IMPORTO,IMPOSTA,"
            "PAGAMENTO,NFATTURA)\nVALUES(CAST(? AS VARCHAR(4))," +
-           common + ": CF,: PI," + amounts +
+           common + ": CF,: PI," + signedAmounts +
            "SCRITTE=SCRITTE+1;\n"
            "IF ((CF IS NULL)AND(PI IS NULL)) THEN BEGIN QUADROBL=0; SUSPEND; END\n"
            "END\n"
            "IF (BL=1) THEN BEGIN\n"
            "INSERT INTO ELESTFATT_BL(ANNO,TIPO,PROGRESSIVO,DATA,PARTITAIVAESTERA,IMPORTO,IMPOSTA,PAGAMENTO,"
            "NFATTURA)\nVALUES(CAST(? AS VARCHAR(4))," +
-           common + ": PIESTERA," + amounts +
+           common + ": PIESTERA," + signedAmounts +
            "SCRITTEQUADROBL=SCRITTEQUADROBL+1;\n"
            "IF (PIESTERA IS NULL) THEN BEGIN QUADROBL=1; SUSPEND; END\n"
            "END\n";

@@ -1,9 +1,11 @@
 // The consolidation of a year on a real archive: which registrations and groups become rows
 // of ELRESFATT and ELESTFATT_BL, with what amounts, and what stops or refuses a run.
 #include "SpesometroFixture.h"
+#include "platform/firebird/Statement.h"
 #include "runs/ArchiveRunLock.h"
 #include "runs/RunError.h"
 #include "runs/RunGuard.h"
+#include "spesometro_2011/StoredValues.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,23 @@ TEST_F(Spe2011Consolidation, ARefusedRowOfTheQuadroBLRollsBackTheResidentsDeclar
     EXPECT_TRUE(log.contains("Errore nell'elaborazione del cliente C3\r\nINSERT INTO ELESTFATT_BL("));
     EXPECT_TRUE(resident().isEmpty());
     EXPECT_TRUE(nonResident().isEmpty());
+}
+
+TEST_F(Spe2011Consolidation, ABlockTakesItsMarkersAsParametersOfTheTypeOfTheirValues) {
+    // The marker inside the literal stays text; the decimal keeps its third digit.
+    const BoundSql body("RETURNS (T VARCHAR(20),D DATE,N NUMERIC(18,3)) AS BEGIN\n"
+                        "T='?'||?; D=?; N=?; SUSPEND;\nEND",
+                        {"abc", QDate(2024, 3, 1), QVariant::fromValue(dec("1.005"))});
+    const BoundSql block = BoundSql::block(body);
+    EXPECT_TRUE(block.text().startsWith("EXECUTE BLOCK (B0 VARCHAR(3)=?,B1 DATE=?,B2 NUMERIC(18,3)=?)"));
+    f.transaction->ensureStarted();
+    auto query = block.prepare(*f.transaction);
+    query->execute();
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(textOf(query->value(0)), "?abc");
+    EXPECT_EQ(query->value(1).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(amountOf(query->value(2)), dec("1.005"));
+    query->closeCursor();
 }
 
 TEST_F(Spe2011Consolidation, FuelCardGroupWhateverTheCaseOfTheSetting) {
