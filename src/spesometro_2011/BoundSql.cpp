@@ -11,7 +11,8 @@ namespace {
 
 // The type a block parameter is declared with, from the value bound to it: text in the
 // archive's own character set (that of the columns it is compared with), long enough for the
-// value; decimals with their scale, so that they stay exact.
+// value in any character set (its length in UTF-8 bytes); decimals with their scale, so that
+// they stay exact.
 QString parameterType(const QVariant& value) {
     if (value.userType() == qMetaTypeId<text::Decimal>())
         return QString("NUMERIC(18,%1)").arg(value.value<text::Decimal>().scale());
@@ -24,7 +25,7 @@ QString parameterType(const QVariant& value) {
     case QMetaType::ULongLong:
         return "BIGINT";
     default:
-        return QString("VARCHAR(%1)").arg(std::max<qsizetype>(1, value.toString().size()));
+        return QString("VARCHAR(%1)").arg(std::max<qsizetype>(1, value.toString().toUtf8().size()));
     }
 }
 
