@@ -32,6 +32,15 @@ protected:
             "SELECT TIPO, PROGRESSIVO, PARTITAIVAESTERA, IMPORTO, IMPOSTA, PAGAMENTO FROM ELESTFATT_BL "
             "WHERE ANNO='2024' ORDER BY PROGRESSIVO");
     }
+    // A run stopped by a row the archive refused: neither table written, the counterpart
+    // named in the stop message and in the log with the refused statement.
+    void expectRefused(const ConsolidationOutcome& outcome, const QString& who, const QString& insert) {
+        EXPECT_FALSE(outcome.committed);
+        EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del " + who);
+        EXPECT_TRUE(f.logText().contains("Errore nell'elaborazione del " + who + "\r\n" + insert));
+        EXPECT_TRUE(resident().isEmpty());
+        EXPECT_TRUE(nonResident().isEmpty());
+    }
     SpesometroFixture f;
 };
 
@@ -326,13 +335,8 @@ TEST_F(Spe2011Consolidation, AFailedInsertRollsBackTheWholeRun) {
     f.customer({"C9", "0123456789012"}); // longer than the 11 characters of PARTITAIVA
     f.add({"R1", kMarch, "C1", {}, dec("5000")});
     f.add({"R2", QDate(2024, 4, 1), "C9", {}, dec("5000")});
-    const ConsolidationOutcome outcome = f.consolidate("2024");
-    EXPECT_FALSE(outcome.committed);
-    EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del cliente C9");
-    const QString log = f.logText();
-    EXPECT_TRUE(log.contains("Errore nell'elaborazione del cliente C9\r\nINSERT INTO ELRESFATT("));
-    EXPECT_TRUE(log.contains("'0123456789012'"));
-    EXPECT_TRUE(resident().isEmpty());
+    expectRefused(f.consolidate("2024"), "cliente C9", "INSERT INTO ELRESFATT(");
+    EXPECT_TRUE(f.logText().contains("'0123456789012'"));
 }
 
 TEST_F(Spe2011Consolidation, ARefusedRowOfTheQuadroBLRollsBackTheResidentsDeclaredBeforeIt) {
@@ -343,14 +347,8 @@ TEST_F(Spe2011Consolidation, ARefusedRowOfTheQuadroBLRollsBackTheResidentsDeclar
     f.add({"R1", kMarch, "C1", {}, dec("5000")});
     f.add({"R2", QDate(2024, 4, 1), "C3", {}, dec("7000"), dec("0")});
     f.add({"R3", QDate(2024, 5, 1), "C1", {}, dec("6000")});
-    const ConsolidationOutcome outcome = f.consolidate("2024");
-    EXPECT_FALSE(outcome.committed);
-    EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del cliente C3");
-    const QString log = f.logText();
-    EXPECT_TRUE(log.contains("Consolidamento non residenti (quadro BL)"));
-    EXPECT_TRUE(log.contains("Errore nell'elaborazione del cliente C3\r\nINSERT INTO ELESTFATT_BL("));
-    EXPECT_TRUE(resident().isEmpty());
-    EXPECT_TRUE(nonResident().isEmpty());
+    expectRefused(f.consolidate("2024"), "cliente C3", "INSERT INTO ELESTFATT_BL(");
+    EXPECT_TRUE(f.logText().contains("Consolidamento non residenti (quadro BL)"));
 }
 
 TEST_F(Spe2011Consolidation, ABlockTakesItsMarkersAsParametersOfTheTypeOfTheirValues) {
