@@ -1,8 +1,35 @@
 #include "spesometro_2011/BoundSql.h"
 
 #include "platform/firebird/Statement.h"
+#include "platform/text/Decimal.h"
+
+#include <algorithm>
 
 namespace brivalo::spesometro_2011 {
+
+namespace {
+
+// The type a block parameter is declared with, from the value bound to it: text in the
+// archive's own character set (that of the columns it is compared with), long enough for the
+// value in any character set (its length in UTF-8 bytes); decimals with their scale, so that
+// they stay exact.
+QString parameterType(const QVariant& value) {
+    if (value.userType() == qMetaTypeId<text::Decimal>())
+        return QString("NUMERIC(18,%1)").arg(value.value<text::Decimal>().scale());
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return "DATE";
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return "BIGINT";
+    default:
+        return QString("VARCHAR(%1)").arg(std::max<qsizetype>(1, value.toString().toUtf8().size()));
+    }
+}
+
+} // namespace
 
 BoundSql& BoundSql::add(const QString& text, const QVariantList& values) {
     m_lines << text;
@@ -32,6 +59,28 @@ BoundSql BoundSql::in(const QString& column, const QStringList& values) {
     for (const QString& v : values)
         bound << v;
     return BoundSql("(" + column + " IN (" + markers(values.size()) + "))", bound);
+}
+
+BoundSql BoundSql::block(const BoundSql& body) {
+    // The markers of the body, outside its literals, in order, become B0, B1, ...
+    const QString text = body.text();
+    QString replaced;
+    QStringList parameters;
+    bool literal = false;
+    for (const QChar c : text) {
+        if (c == '\'')
+            literal = !literal;
+        if (c != '?' || literal) {
+            replaced += c;
+            continue;
+        }
+        const QString name = QString("B%1").arg(parameters.size());
+        parameters << name + " " + parameterType(body.m_values.value(parameters.size())) + "=?";
+        replaced += ": " + name; // a blank after the colon: not a named parameter of the statement layer
+    }
+    const QString header =
+        parameters.isEmpty() ? "EXECUTE BLOCK" : "EXECUTE BLOCK (" + parameters.join(",") + ")";
+    return BoundSql(header + "\n" + replaced, body.m_values);
 }
 
 std::unique_ptr<firebird::Statement> BoundSql::prepare(firebird::Transaction& transaction) const {

@@ -28,6 +28,11 @@ public:
     static QString markers(qsizetype count);
     /// "(<column> IN (?,...))" with the values; "(1=0)" for an empty list.
     static BoundSql in(const QString& column, const QStringList& values);
+    /// An EXECUTE BLOCK whose text after its parameters is `body` ("RETURNS (...) AS DECLARE
+    /// ... BEGIN ... END"), written with "?" markers like any statement. A block's body may not
+    /// hold markers: each becomes the block parameter ": Bn", declared in the block's header with
+    /// the type of its value and bound to it.
+    static BoundSql block(const BoundSql& body);
 
     QString text() const { return m_lines.join('\n'); }
     const QVariantList& values() const { return m_values; }

@@ -14,6 +14,7 @@
 #include "spesometro_2011/DeclarationWriter.h"
 #include "spesometro_2011/GroupTotals.h"
 #include "spesometro_2011/RunChecks.h"
+#include "spesometro_2011/SinglesBlock.h"
 #include "spesometro_2011/SpesometroSql.h"
 #include "spesometro_2011/StoredValues.h"
 
@@ -100,14 +101,20 @@ private:
     enum class Kind { Resident, NonResident };
 
     void readExcludedCausali();
-    /// The registrations a single phase declares, with the values of their rows (TIPO, the
-    /// identifiers, the amounts with their side, the sign of a credit note), every test of the
-    /// phase written as a condition: `restriction` narrows them further.
-    BoundSql singleSelection(Kind kind, const BoundSql& restriction = {}) const;
-    /// A single phase: its rows inserted by the archive from singleSelection, the notices of
+    /// The registrations the single phases may declare, with the values of their rows (TIPO,
+    /// the identifiers, the side, the sign of a credit note) and their classes (RESIDENTE and
+    /// QUADROBL, 0 for a class not asked for), tests 1 to 6 written as conditions; the amount
+    /// (test 7) is left to singlesBlock.
+    BoundSql singleCandidates(bool residents, bool nonResidents) const;
+    /// A single phase: its rows inserted by the archive (singlesBlock), then the notices of
     /// the counterparts without identifiers; a row the archive refuses is looked for row by
-    /// row, so that the log names it.
+    /// row, so that the log names it. The residents' block declares the quadro BL too (one
+    /// reading of the period for both), whose notices wait for their phase.
     void singles(Kind kind);
+    /// Runs the block of the classes asked for under a savepoint, adding its rows to the
+    /// counts and keeping the notices of its rows without identifiers; false, with nothing
+    /// written, when the archive refused a row.
+    bool declareSinglesInArchive(bool residents, bool nonResidents);
     /// A column of the registration's declared counterpart (C or F): the customer's when
     /// the registration names one, else the supplier's.
     static QString identifier(const QString& column);
@@ -152,6 +159,8 @@ private:
     bool m_speinfoRows = true;
     bool m_residentAggregation = false;
     bool m_nonResidentAggregation = false;
+    bool m_nonResidentsDeclared = false; // by the residents' block
+    QStringList m_residentNotices, m_nonResidentNotices;
     qint64 m_toVerify = 0;
 };
 
@@ -299,110 +308,106 @@ void ConsolidamentoSpesometro::Phases::readCandidates(const std::function<bool(c
     query->closeCursor();
 }
 
-BoundSql ConsolidamentoSpesometro::Phases::singleSelection(Kind kind, const BoundSql& restriction) const {
-    const bool resident = kind == Kind::Resident;
-    const bool aggregation = resident ? m_residentAggregation : m_nonResidentAggregation;
+BoundSql ConsolidamentoSpesometro::Phases::singleCandidates(bool residents, bool nonResidents) const {
     const QString customer = "(P.CODICECLIENTE IS NOT NULL)";
     auto byKind = [&](const QString& column) { return "NULLIF(" + identifier(column) + ",'') AS " + column; };
-    auto sideSum = [&](const QString& column) {
-        QString sum = "COALESCE(" + sql::creditMinusDebit(column, "P.CODICEINTERNO") + ",0)";
-        if (m_linkedCreditNotes)
-            sum += "+COALESCE(" + sql::linkedCreditNotes(column, "P.CODICEINTERNO") + ",0)";
-        return "(CASE WHEN " + customer + " THEN 1 ELSE -1 END)*(" + sum + ")";
-    };
-    BoundSql sql("SELECT CASE WHEN " + customer +
+    BoundSql sql("SELECT P.CODICEINTERNO,CASE WHEN " + customer +
                  " THEN '1' ELSE '2' END AS TIPO,P.NREGISTRAZIONE,"
                  "P.DATAREGISTRAZIONE,P.NDOCUMENTO,P.CODICECLIENTE,P.CODICEFORNITORE,");
     sql.add(byKind("CF") + "," + byKind("PI") + "," + byKind("PIESTERA") + ",");
-    sql.add(sideSum("IMPONIBILE") + " AS IMPORTO," + sideSum("IMPOSTA") + " AS IMPOSTA,");
-    sql.add(m_speinfoRows ? "CASE WHEN S.FTONC='N' THEN -1 ELSE 1 END AS SEGNO" : "1 AS SEGNO");
+    sql.add("CASE WHEN " + customer + " THEN 1 ELSE -1 END AS LATO,");
+    sql.add(m_speinfoRows ? "CASE WHEN S.FTONC='N' THEN -1 ELSE 1 END AS SEGNO," : "1 AS SEGNO,");
+    if (residents)
+        sql.add("CASE WHEN " + sql::namesACounterpart() + "AND")
+            .add(sql::residentRegistration())
+            .add("THEN 1 ELSE 0 END AS RESIDENTE,");
+    else
+        sql.add("0 AS RESIDENTE,");
+    if (nonResidents)
+        sql.add("CASE WHEN")
+            .add(sql::nonResidentRegistration(m_settings.rifCliForBL, false))
+            .add("THEN 1 ELSE 0 END AS QUADROBL");
+    else
+        sql.add("0 AS QUADROBL");
     sql.add(sql::journalJoins(m_speinfoRows));
-    if (resident) {
-        sql.add("WHERE " + sql::namesACounterpart() + "AND");
-        sql.add(sql::residentRegistration());
-    } else {
-        sql.add("WHERE");
-        sql.add(sql::nonResidentRegistration(m_settings.rifCliForBL, false));
-    }
-    sql.add("AND");
+    sql.add("WHERE");
     sql.add(period());
     sql.add("AND" + sql::customerNotMarked());
     // Tests 1 to 6: the document amount (unless the registration goes with a group), the
-    // group's own declaration, the excluded causali and registers, "<NOSP>".
+    // group's own declaration, the excluded causali and registers, "<NOSP>". Groups are
+    // aggregated in both classes or in neither until their check, after the single phases.
     const QVariant documentThreshold = QVariant::fromValue(m_threshold.value() + kCent);
     if (m_speinfoRows) {
         sql.add("AND(" + modeCondition() + "OR(COALESCE(S.IMPONIBILEDOCUMENTO,P.IMPONIBILE,0)>=?))",
                 {documentThreshold});
-        if (aggregation)
+        if (m_settings.aggregaGruppi)
             sql.add("AND(NOT" + modeCondition() + ")");
     } else {
         sql.add("AND(COALESCE(P.IMPONIBILE,0)>=?)", {documentThreshold});
     }
     sql.add("AND");
     sql.add(sql::notExcluded(m_settings.regIvaEsclusi));
-    sql.add(restriction);
-    // Test 7: the amount itself, at least one cent and above the threshold.
-    BoundSql outer("SELECT * FROM (");
-    outer.add(sql);
-    outer.add(") D WHERE (D.IMPORTO>=?)", {documentThreshold});
-    return outer;
+    return sql;
 }
 
 void ConsolidamentoSpesometro::Phases::singles(Kind kind) {
     const bool resident = kind == Kind::Resident;
-    const BoundSql selection = singleSelection(kind);
-    BoundSql insert(resident ? "INSERT INTO ELRESFATT(ANNO,TIPO,PROGRESSIVO,DATA,CODICEFISCALE,PARTITAIVA,"
-                               "IMPORTO,IMPOSTA,PAGAMENTO,NFATTURA)"
-                             : "INSERT INTO ELESTFATT_BL(ANNO,TIPO,PROGRESSIVO,DATA,PARTITAIVAESTERA,IMPORTO,"
-                               "IMPOSTA,PAGAMENTO,NFATTURA)");
-    insert.add("SELECT CAST(? AS VARCHAR(4)),R.TIPO,R.NREGISTRAZIONE,R.DATAREGISTRAZIONE,", {m_year});
-    insert.add(resident ? "R.CF,R.PI," : "R.PIESTERA,");
-    insert.add("R.SEGNO*R.IMPORTO,R.SEGNO*R.IMPOSTA,1,COALESCE(R.NDOCUMENTO,'') FROM (");
-    insert.add(selection);
-    insert.add(") R");
     const std::vector<int> one{1};
     m_run.forEachUnit(one, [&](int) {
-        try {
-            auto statement = insert.prepare(m_engine.m_transaction);
-            statement->execute();
-            (resident ? m_residentRows : m_nonResidentRows) += qint64(statement->affectedRows());
-        } catch (const firebird::Error& e) {
-            if (runs::isRunStopping(e))
-                throw;
-            // The statement wrote nothing: the rows again one by one, up to the one refused.
-            readCandidates([&](const Candidate& c) {
-                declareSingle(kind, c);
-                return true;
-            });
-            m_writer.flush();
+        const bool declared = resident ? declareSinglesInArchive(true, !m_settings.rifCliForBL.isEmpty())
+                                       : m_nonResidentsDeclared || declareSinglesInArchive(false, true);
+        if (declared) {
+            for (const QString& notice : resident ? m_residentNotices : m_nonResidentNotices)
+                m_engine.m_memo.line(notice);
             return;
         }
-        // The memo's notices of the rows written without identifiers (when there are any): the
-        // selection narrowed
-        // to the counterparts without them, so that the archive sums only their lines again.
-        const QString noIdentifier = resident ? "AND(COALESCE(" + identifier("CF") + ",'')='')AND(COALESCE(" +
-                                                    identifier("PI") + ",'')='')"
-                                              : "AND(COALESCE(" + identifier("PIESTERA") + ",'')='')";
-        BoundSql anyMissing(resident ? "SELECT FIRST 1 1 FROM ELRESFATT WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
-                                       "(CODICEFISCALE IS NULL)AND(PARTITAIVA IS NULL)"
-                                     : "SELECT FIRST 1 1 FROM ELESTFATT_BL WHERE (ANNO=?)AND(PAGAMENTO=1)AND"
-                                       "(PARTITAIVAESTERA IS NULL)",
-                            {m_year});
-        if (!anyMissing.prepare(m_engine.m_transaction)->scalar().isValid())
-            return;
-        BoundSql missing("SELECT R.CODICECLIENTE,R.CODICEFORNITORE FROM (");
-        missing.add(singleSelection(kind, BoundSql(noIdentifier)));
-        missing.add(") R");
-        auto query = missing.prepare(m_engine.m_transaction);
+        // The block wrote nothing: the rows again one by one, up to the one refused.
+        readCandidates([&](const Candidate& c) {
+            declareSingle(kind, c);
+            return true;
+        });
+        m_writer.flush();
+    });
+}
+
+bool ConsolidamentoSpesometro::Phases::declareSinglesInArchive(bool residents, bool nonResidents) {
+    // Test 7: the amount itself, at least one cent and above the threshold.
+    const BoundSql block = singlesBlock({singleCandidates(residents, nonResidents), m_year,
+                                         m_threshold.value() + kCent, m_linkedCreditNotes});
+    QStringList residentNotices, nonResidentNotices;
+    qint64 residentRows = 0, nonResidentRows = 0;
+    runs::UnitOfWork& unit = m_run.unit();
+    unit.begin();
+    try {
+        auto query = block.prepare(m_engine.m_transaction);
         query->execute();
         while (query->next()) {
+            if (!query->isNull(3)) {
+                residentRows = query->value(3).toLongLong();
+                nonResidentRows = query->value(4).toLongLong();
+                continue;
+            }
             const QString cliente = textOf(query->value(0)), fornitore = textOf(query->value(1));
             const QString who = !cliente.isEmpty() ? "Il cliente " + cliente : "Il fornitore " + fornitore;
-            m_engine.m_memo.line(resident ? who + " non ha valori per Partita Iva e Codice Fiscale"
-                                          : who + " non ha valori per Partita Iva estera");
+            if (query->value(2).toInt() == 1)
+                nonResidentNotices << who + " non ha valori per Partita Iva estera";
+            else
+                residentNotices << who + " non ha valori per Partita Iva e Codice Fiscale";
         }
         query->closeCursor();
-    });
+    } catch (const firebird::Error& e) {
+        if (runs::isRunStopping(e))
+            throw;
+        unit.rollback(e);
+        return false;
+    }
+    unit.commit();
+    m_residentRows += residentRows;
+    m_nonResidentRows += nonResidentRows;
+    m_residentNotices = residentNotices;
+    m_nonResidentNotices = nonResidentNotices;
+    m_nonResidentsDeclared = nonResidents;
+    return true;
 }
 
 void ConsolidamentoSpesometro::Phases::auditSingles() {

@@ -20,6 +20,18 @@ QString signedSum(const QString& alias, const QString& name) {
            " END)";
 }
 
+// The lines of a registration whose VAT code counts.
+QString countingLines(const QString& registrationCode) {
+    return " FROM PNOTAMOV M WHERE (M.CODICEREGISTRAZIONE=" + registrationCode + ")AND" + vatCodeCounts("M");
+}
+
+// The lines that count of the credit notes SPEINFO links to a registration.
+QString linkedCreditNoteLines(const QString& registrationCode) {
+    return " FROM SPEINFO N JOIN PNOTAMOV M ON (N.CODICEREGISTRAZIONE=M.CODICEREGISTRAZIONE)"
+           " WHERE (N.TIPODOC='N')AND(N.NCSCALCODICEREGISTRAZIONE=" +
+           registrationCode + ")AND" + vatCodeCounts("M");
+}
+
 } // namespace
 
 BoundSql residentCounterpart(const QString& alias, const QString& fuelCardCode) {
@@ -119,16 +131,21 @@ BoundSql notExcluded(const QStringList& excludedRegisters, const QString& alias)
 }
 
 QString creditMinusDebit(const QString& columnName, const QString& registrationCode) {
-    return "(SELECT " + signedSum("M", columnName) +
-           " FROM PNOTAMOV M WHERE (M.CODICEREGISTRAZIONE=" + registrationCode + ")AND" + vatCodeCounts("M") +
-           ")";
+    return "(SELECT " + signedSum("M", columnName) + countingLines(registrationCode) + ")";
 }
 
 QString linkedCreditNotes(const QString& columnName, const QString& registrationCode) {
-    return "(SELECT " + signedSum("M", columnName) +
-           " FROM SPEINFO N JOIN PNOTAMOV M ON (N.CODICEREGISTRAZIONE=M.CODICEREGISTRAZIONE)"
-           " WHERE (N.TIPODOC='N')AND(N.NCSCALCODICEREGISTRAZIONE=" +
-           registrationCode + ")AND" + vatCodeCounts("M") + ")";
+    return "(SELECT " + signedSum("M", columnName) + linkedCreditNoteLines(registrationCode) + ")";
+}
+
+QString creditMinusDebitSums(const QString& registrationCode) {
+    return "SELECT " + signedSum("M", "IMPONIBILE") + "," + signedSum("M", "IMPOSTA") +
+           countingLines(registrationCode);
+}
+
+QString linkedCreditNoteSums(const QString& registrationCode) {
+    return "SELECT " + signedSum("M", "IMPONIBILE") + "," + signedSum("M", "IMPOSTA") +
+           linkedCreditNoteLines(registrationCode);
 }
 
 } // namespace brivalo::spesometro_2011::sql

@@ -61,5 +61,10 @@ QString creditMinusDebit(const QString& column, const QString& registrationCode)
 /// The same over the lines of the credit notes that SPEINFO links to the registration
 /// (TIPODOC 'N', NCSCALCODICEREGISTRAZIONE).
 QString linkedCreditNotes(const QString& column, const QString& registrationCode);
+/// "SELECT <IMPONIBILE>,<IMPOSTA> FROM ...": both sums of creditMinusDebit from one reading
+/// of the registration's lines (for a singleton SELECT ... INTO inside a block).
+QString creditMinusDebitSums(const QString& registrationCode);
+/// Both sums of linkedCreditNotes from one reading of the linked credit notes' lines.
+QString linkedCreditNoteSums(const QString& registrationCode);
 
 } // namespace brivalo::spesometro_2011::sql

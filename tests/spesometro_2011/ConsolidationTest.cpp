@@ -1,9 +1,11 @@
 // The consolidation of a year on a real archive: which registrations and groups become rows
 // of ELRESFATT and ELESTFATT_BL, with what amounts, and what stops or refuses a run.
 #include "SpesometroFixture.h"
+#include "platform/firebird/Statement.h"
 #include "runs/ArchiveRunLock.h"
 #include "runs/RunError.h"
 #include "runs/RunGuard.h"
+#include "spesometro_2011/StoredValues.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,15 @@ protected:
         return f.rows(
             "SELECT TIPO, PROGRESSIVO, PARTITAIVAESTERA, IMPORTO, IMPOSTA, PAGAMENTO FROM ELESTFATT_BL "
             "WHERE ANNO='2024' ORDER BY PROGRESSIVO");
+    }
+    // A run stopped by a row the archive refused: neither table written, the counterpart
+    // named in the stop message and in the log with the refused statement.
+    void expectRefused(const ConsolidationOutcome& outcome, const QString& who, const QString& insert) {
+        EXPECT_FALSE(outcome.committed);
+        EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del " + who);
+        EXPECT_TRUE(f.logText().contains("Errore nell'elaborazione del " + who + "\r\n" + insert));
+        EXPECT_TRUE(resident().isEmpty());
+        EXPECT_TRUE(nonResident().isEmpty());
     }
     SpesometroFixture f;
 };
@@ -324,13 +335,37 @@ TEST_F(Spe2011Consolidation, AFailedInsertRollsBackTheWholeRun) {
     f.customer({"C9", "0123456789012"}); // longer than the 11 characters of PARTITAIVA
     f.add({"R1", kMarch, "C1", {}, dec("5000")});
     f.add({"R2", QDate(2024, 4, 1), "C9", {}, dec("5000")});
-    const ConsolidationOutcome outcome = f.consolidate("2024");
-    EXPECT_FALSE(outcome.committed);
-    EXPECT_EQ(outcome.stopMessage, "Errore nell'elaborazione del cliente C9");
-    const QString log = f.logText();
-    EXPECT_TRUE(log.contains("Errore nell'elaborazione del cliente C9\r\nINSERT INTO ELRESFATT("));
-    EXPECT_TRUE(log.contains("'0123456789012'"));
-    EXPECT_TRUE(resident().isEmpty());
+    expectRefused(f.consolidate("2024"), "cliente C9", "INSERT INTO ELRESFATT(");
+    EXPECT_TRUE(f.logText().contains("'0123456789012'"));
+}
+
+TEST_F(Spe2011Consolidation, ARefusedRowOfTheQuadroBLRollsBackTheResidentsDeclaredBeforeIt) {
+    // The residents and the quadro BL are declared in one pass: a refusal in the second table
+    // still names its counterpart and leaves neither table written.
+    f.execute("ALTER TABLE ELESTFATT_BL ADD CONSTRAINT RIFIUTO_PROVA CHECK (PARTITAIVAESTERA<>'SM-RIFIUTO')");
+    f.customer({"C3", {}, {}, "SAN MARINO", "SM", "SM-RIFIUTO"});
+    f.add({"R1", kMarch, "C1", {}, dec("5000")});
+    f.add({"R2", QDate(2024, 4, 1), "C3", {}, dec("7000"), dec("0")});
+    f.add({"R3", QDate(2024, 5, 1), "C1", {}, dec("6000")});
+    expectRefused(f.consolidate("2024"), "cliente C3", "INSERT INTO ELESTFATT_BL(");
+    EXPECT_TRUE(f.logText().contains("Consolidamento non residenti (quadro BL)"));
+}
+
+TEST_F(Spe2011Consolidation, ABlockTakesItsMarkersAsParametersOfTheTypeOfTheirValues) {
+    // The marker inside the literal stays text; the decimal keeps its third digit.
+    const BoundSql body("RETURNS (T VARCHAR(20),D DATE,N NUMERIC(18,3)) AS BEGIN\n"
+                        "T='?'||?; D=?; N=?; SUSPEND;\nEND",
+                        {"abc", QDate(2024, 3, 1), QVariant::fromValue(dec("1.005"))});
+    const BoundSql block = BoundSql::block(body);
+    EXPECT_TRUE(block.text().startsWith("EXECUTE BLOCK (B0 VARCHAR(3)=?,B1 DATE=?,B2 NUMERIC(18,3)=?)"));
+    f.transaction->ensureStarted();
+    auto query = block.prepare(*f.transaction);
+    query->execute();
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(textOf(query->value(0)), "?abc");
+    EXPECT_EQ(query->value(1).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(amountOf(query->value(2)), dec("1.005"));
+    query->closeCursor();
 }
 
 TEST_F(Spe2011Consolidation, FuelCardGroupWhateverTheCaseOfTheSetting) {
