@@ -23,16 +23,23 @@ void FixedWidthWriter::writeRecord(const RecordLayout& layout, const FieldValues
                                        QString("il tracciato copre %1 caratteri, il record ne ha %2")
                                            .arg(layout.length())
                                            .arg(m_format.dataLength()));
-    m_record.resize(layout.length() + m_recordEnd.size());
-    qsizetype size =
-        layout.encode(values, m_file.fileName(), m_format.upperCase, m_record.data(), elementArea);
-    std::memcpy(m_record.data() + size, m_recordEnd.constData(), size_t(m_recordEnd.size()));
+    // The record is built in place at the end of the file; one of the wrong length is taken back.
+    const qsizetype room = layout.length() + m_recordEnd.size();
+    char* const out = m_file.appendRoom(room);
+    qsizetype size = 0;
+    try {
+        size = layout.encode(values, m_file.fileName(), m_format.upperCase, out, elementArea);
+    } catch (...) {
+        m_file.takeBack(room);
+        throw;
+    }
+    std::memcpy(out + size, m_recordEnd.constData(), size_t(m_recordEnd.size()));
     size += m_recordEnd.size();
-    if (size != m_format.recordLength)
+    if (size != m_format.recordLength) {
+        m_file.takeBack(room);
         throw FileError::invalidLayout(
             layout.name(), QString("record di %1 byte invece di %2").arg(size).arg(m_format.recordLength));
-    m_record.resize(size);
-    m_file.write(m_record);
+    }
     ++m_count;
 }
 

@@ -4,8 +4,9 @@
 // the layouts ask; accented letters stay), followed by the end mark and the line end, and
 // checked to be exactly the format's record length in Windows-1252 bytes before it is
 // written. A record of the wrong length is never written: the layout and the format
-// disagree, a FileError (InvalidLayout) says so. Records are encoded straight into one
-// byte buffer (RecordLayout::encode): writing a record builds no text.
+// disagree, a FileError (InvalidLayout) says so. Records are encoded straight into the
+// file's buffer (RecordLayout::encode, OutputFile::appendRoom): writing a record builds no
+// text and copies nothing.
 
 #include "platform/files/OutputFile.h"
 #include "platform/files/RecordLayout.h"
@@ -51,8 +52,6 @@ private:
     RecordFormat m_format;
     /// The end mark and the line end as file bytes.
     QByteArray m_recordEnd;
-    /// The record being written, kept between records so that no record allocates.
-    QByteArray m_record;
     qint64 m_count = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -97,6 +99,24 @@ void OutputFile::write(QByteArrayView bytes) {
         m_pending.append(bytes);
     }
     m_size += bytes.size();
+}
+
+char* OutputFile::appendRoom(qsizetype size) {
+    if (!m_temporary.isOpen())
+        throw FileError::writeFailed(m_fileName, "scrittura su un file già chiuso: " + m_path);
+    if (!m_pending.isEmpty() && m_pending.size() + size > kChunkSize)
+        writePending();
+    if (m_pending.capacity() < std::max(kChunkSize, size))
+        m_pending.reserve(std::max(kChunkSize, size));
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + size);
+    m_size += size;
+    return m_pending.data() + at;
+}
+
+void OutputFile::takeBack(qsizetype size) {
+    m_pending.chop(size);
+    m_size -= size;
 }
 
 void OutputFile::writePending() {

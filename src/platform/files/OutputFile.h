@@ -28,6 +28,12 @@ public:
 
     /// Appends bytes to the temporary file (they reach it at the latest on commit()).
     void write(QByteArrayView bytes);
+    /// Room for `size` more bytes at the end of the file, which the caller fills before any
+    /// other call: writers that build their records in place copy nothing. The bytes count as
+    /// written; takeBack() gives back those of a record that turned out wrong.
+    char* appendRoom(qsizetype size);
+    /// Gives back the last `size` bytes of the last appendRoom().
+    void takeBack(qsizetype size);
     /// Closes the temporary file and renames it onto the final name, replacing a file there.
     void commit();
     /// Removes the temporary file; the final name is left as it was.
