@@ -130,8 +130,8 @@ bool ConsolidamentoElenchi::anyWithoutDocumentDate(const RegistrationWindow& win
     SqlText select("SELECT FIRST 1 1 FROM PNOTA P");
     SqlText ofAKind; // "((P.CODICECLIENTE IS NOT NULL) AND (C...)) OR ((P.CODICEFORNITORE ...))"
     for (const CounterpartKind& kind : kindsOf(scope, m_parameters)) {
-        select << "LEFT JOIN " + kind.table + " " + kind.alias + " ON (P." + kind.codeColumn + "=" + kind.alias +
-                      ".CODICE)";
+        select << "LEFT JOIN " + kind.table + " " + kind.alias + " ON (P." + kind.codeColumn + "=" +
+                      kind.alias + ".CODICE)";
         const SqlText national = SqlText("(P." + kind.codeColumn + " IS NOT NULL) AND")
                                      .append(RegistrationWindow::nationalCounterpart(kind))
                                      .parenthesized();
@@ -139,9 +139,9 @@ bool ConsolidamentoElenchi::anyWithoutDocumentDate(const RegistrationWindow& win
     }
     // The registration's own conditions first: the counterparts are looked up only for those
     // without a document date.
-    select.append(RegistrationWindow::where({SqlText("(P.DATADOCUMENTO IS NULL)"), window.acquiredForLists("P"),
-                                             window.withProtocol("P"), window.registeredInWindow("P"),
-                                             window.causaleNotExcluded("P"), ofAKind.parenthesized()}));
+    select.append(RegistrationWindow::where(
+        {SqlText("(P.DATADOCUMENTO IS NULL)"), window.acquiredForLists("P"), window.withProtocol("P"),
+         window.registeredInWindow("P"), window.causaleNotExcluded("P"), ofAKind.parenthesized()}));
     return select.prepare(m_transaction)->scalar().isValid();
 }
 

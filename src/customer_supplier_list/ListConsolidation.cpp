@@ -309,11 +309,13 @@ private:
     void logRegistrationsByYear(const RegistrationCounts& counts) {
         const int year = m_window.year();
         log("Individuate " + QString::number(counts.registrationsOf(year - 1)) +
-            " registrazioni con Data Documento riferita all'anno precedente " + "rispetto a quello da consolidare");
+            " registrazioni con Data Documento riferita all'anno precedente rispetto a quello da "
+            "consolidare");
         log("Individuate " + QString::number(counts.registrationsOf(year)) +
             " registrazioni con Data Documento riferita all'anno da consolidare");
         log("Individuate " + QString::number(counts.registrationsOf(year + 1)) +
-            " registrazioni con Data Documento riferita all'anno successivo " + "rispetto a quello da consolidare");
+            " registrazioni con Data Documento riferita all'anno successivo rispetto a quello da "
+            "consolidare");
     }
 
     /// The lists written by the archive, with the counts of their reading; nothing when the
@@ -326,9 +328,8 @@ private:
             for (const CounterpartKind& kind : kinds) {
                 m_run.showStep(listStep(kind));
                 const std::vector<int> wholeList{1}; // one statement: the bar goes from 0 to 100
-                m_run.forEachUnit(wholeList, [&](int) {
-                    counts += writeListRows(m_context.transaction, m_window, kind);
-                });
+                m_run.forEachUnit(
+                    wholeList, [&](int) { counts += writeListRows(m_context.transaction, m_window, kind); });
             }
         } catch (const firebird::Error& e) {
             if (runs::isRunStopping(e))

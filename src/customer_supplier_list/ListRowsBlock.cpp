@@ -65,8 +65,8 @@ QString storedCode(const QString& variable) {
 QString insertRow() {
     QStringList columns = {"ANNO", "TIPO", "PROGRESSIVO", "CODICE", "CODICEFISCALE", "PARTITAIVA"};
     columns += archive::elcliforValueColumns();
-    QStringList values = {":ANNO", ":TIPO", ":RIGHE", ":RIGA_CODICE", storedCode(":RIGA_CF"),
-                          storedCode(":RIGA_PI")};
+    QStringList values = {":ANNORIGHE",   ":TIPORIGHE",           ":RIGHE",
+                          ":RIGA_CODICE", storedCode(":RIGA_CF"), storedCode(":RIGA_PI")};
     for (const char* group : kGroups) {
         values << ":" + operationsVariable(group);
         for (size_t i = 0; i < kFigureSums.size(); ++i)
@@ -120,7 +120,11 @@ SqlText listRowsBlock(const RegistrationWindow& window, const CounterpartKind& k
          << "END"
          << "IF (RIGHE>0) THEN" << insertRow() << "SUSPEND;"
          << "END";
-    body.bind("ANNOELENCO", window.year()).bind("ANNO", QString::number(window.year())).bind("TIPO", kind.type);
+    // The year as a number, for the figures, and as ANNO and TIPO of the rows: named apart
+    // from the query's own values.
+    body.bind("ANNOELENCO", window.year())
+        .bind("ANNORIGHE", QString::number(window.year()))
+        .bind("TIPORIGHE", kind.type);
     return SqlText::block(body);
 }
 

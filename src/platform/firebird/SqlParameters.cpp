@@ -74,9 +74,8 @@ PositionalSql toPositional(const QString& sql) {
 }
 
 QString markersAsVariables(const QString& sql) {
-    return rewriteMarkers(sql, [](const QString& name) {
-        return name.isEmpty() ? QStringLiteral("?") : ":\"" + name + "\"";
-    });
+    return rewriteMarkers(
+        sql, [](const QString& name) { return name.isEmpty() ? QStringLiteral("?") : ":\"" + name + "\""; });
 }
 
 QString blockParameterType(const QVariant& value) {
