@@ -1,7 +1,6 @@
 #include "customer_supplier_list/ConsolidamentoElenchi.h"
 
 #include "customer_supplier_list/CounterpartKind.h"
-#include "customer_supplier_list/ListAmounts.h"
 #include "customer_supplier_list/ListYear.h"
 #include "customer_supplier_list/RegistrationWindow.h"
 #include "platform/firebird/FirebirdError.h"
@@ -11,8 +10,6 @@
 #include "platform/text/HostPath.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <map>
 
 namespace brivalo::customer_supplier_list {
 

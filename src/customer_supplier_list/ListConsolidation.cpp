@@ -3,6 +3,7 @@
 #include "archive/ArchiveInsert.h"
 #include "archive/tables/ListTables.h"
 #include "customer_supplier_list/ChunkedInsert.h"
+#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/ListAmounts.h"
 #include "customer_supplier_list/ListRowsBlock.h"
 #include "customer_supplier_list/SqlText.h"

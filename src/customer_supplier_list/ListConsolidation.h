@@ -18,7 +18,6 @@
 // Each phase logs what it does; a failure logs its text and the statement that failed,
 // and stops the run with the text for the user.
 
-#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/CounterpartKind.h"
 #include "customer_supplier_list/RegistrationWindow.h"
 #include "runs/RunContext.h"
