@@ -19,20 +19,10 @@ using namespace brivalo::customer_supplier_list::testing;
 
 namespace {
 
-Registration registration(const QString& id, const QString& customer, std::vector<Line> lines = {}) {
-    Registration r;
-    r.id = id;
-    r.customer = customer;
-    if (!lines.empty())
-        r.lines = std::move(lines);
-    return r;
-}
-
-Registration purchase(const QString& id, const QString& supplier, std::vector<Line> lines) {
-    Registration r = registration(id, QString(), std::move(lines));
-    r.customer = QVariant();
-    r.supplier = supplier;
-    return r;
+/// A sale with the fixture's usual line (100 at 22%) unless given others.
+Registration registration(const QString& id, const QString& customer,
+                          std::vector<Line> lines = Registration().lines) {
+    return sale(id, customer, std::move(lines));
 }
 
 /// Customers and suppliers whose rows test the rules of a row of the list.
