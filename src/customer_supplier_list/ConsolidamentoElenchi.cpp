@@ -1,8 +1,6 @@
 #include "customer_supplier_list/ConsolidamentoElenchi.h"
 
-#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/CounterpartKind.h"
-#include "customer_supplier_list/ListAmounts.h"
 #include "customer_supplier_list/ListYear.h"
 #include "customer_supplier_list/RegistrationWindow.h"
 #include "platform/firebird/FirebirdError.h"
@@ -12,8 +10,6 @@
 #include "platform/text/HostPath.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <map>
 
 namespace brivalo::customer_supplier_list {
 
@@ -126,6 +122,26 @@ bool ConsolidamentoElenchi::ControlliPreliminari(const QString& anno, const QStr
     return true;
 }
 
+bool ConsolidamentoElenchi::anyWithoutDocumentDate(const RegistrationWindow& window,
+                                                   ConsolidationScope scope) {
+    SqlText select("SELECT FIRST 1 1 FROM PNOTA P");
+    SqlText ofAKind; // "((P.CODICECLIENTE IS NOT NULL) AND (C...)) OR ((P.CODICEFORNITORE ...))"
+    for (const CounterpartKind& kind : kindsOf(scope, m_parameters)) {
+        select << "LEFT JOIN " + kind.table + " " + kind.alias + " ON (P." + kind.codeColumn + "=" +
+                      kind.alias + ".CODICE)";
+        const SqlText national = SqlText("(P." + kind.codeColumn + " IS NOT NULL) AND")
+                                     .append(RegistrationWindow::nationalCounterpart(kind))
+                                     .parenthesized();
+        ofAKind.append(ofAKind.isEmpty() ? national : national.prefixed("OR "));
+    }
+    // The registration's own conditions first: the counterparts are looked up only for those
+    // without a document date.
+    select.append(RegistrationWindow::where(
+        {SqlText("(P.DATADOCUMENTO IS NULL)"), window.acquiredForLists("P"), window.withProtocol("P"),
+         window.registeredInWindow("P"), window.causaleNotExcluded("P"), ofAKind.parenthesized()}));
+    return select.prepare(m_transaction)->scalar().isValid();
+}
+
 void ConsolidamentoElenchi::ControlloDateDocumento(const RegistrationWindow& window,
                                                    ConsolidationScope scope) {
     m_log.line("Consolidamento " + timestamp());
@@ -148,25 +164,6 @@ void ConsolidamentoElenchi::ControlloDateDocumento(const RegistrationWindow& win
     m_ui.information(kNoDocumentDate);
 }
 
-void ConsolidamentoElenchi::ContaRegistrazioniPerAnno(const RegistrationWindow& window,
-                                                      const std::vector<CounterpartFigures>& figures) {
-    auto count = [&](int year) {
-        qint64 n = 0;
-        for (const CounterpartFigures& f : figures)
-            n += f.registrationsByYear.count(year) ? f.registrationsByYear.at(year) : 0;
-        return QString::number(n);
-    };
-    const int year = window.year();
-    m_log.line("Individuate " + count(year - 1) +
-               " registrazioni con Data Documento riferita all'anno precedente " +
-               "rispetto a quello da consolidare");
-    m_log.line("Individuate " + count(year) +
-               " registrazioni con Data Documento riferita all'anno da consolidare");
-    m_log.line("Individuate " + count(year + 1) +
-               " registrazioni con Data Documento riferita all'anno successivo " +
-               "rispetto a quello da consolidare");
-}
-
 ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QString& dataFinoAl,
                                                    ConsolidationScope scope) {
     ConsolidationResult result;
@@ -175,14 +172,8 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     if (!ControlliPreliminari(anno, dataFinoAl))
         return result;
     const RegistrationWindow window(*listYear(anno), text::textToDate(dataFinoAl), m_parameters);
-    std::vector<CounterpartFigures> figures; // suppliers last
     try {
-        for (const CounterpartKind& kind : kindsOf(scope, m_parameters))
-            figures.push_back(CounterpartFigures::read(m_transaction, window, kind));
-        const bool undated = std::any_of(figures.begin(), figures.end(), [](const CounterpartFigures& f) {
-            return f.withoutDocumentDate > 0;
-        });
-        if (undated) {
+        if (anyWithoutDocumentDate(window, scope)) {
             ControlloDateDocumento(window, scope);
             m_log.close();
             return result;
@@ -213,11 +204,7 @@ ConsolidationResult ConsolidamentoElenchi::Elabora(const QString& anno, const QS
     result.ran = true;
     m_log.line("Consolidamento " + timestamp());
     m_log.line("Inizio elaborazione");
-    ContaRegistrazioniPerAnno(window, figures);
-    const std::vector<ListRow> noCustomers;
-    result.run = ListConsolidation(m_context, window, m_parameters, scope)
-                     .run(scope == ConsolidationScope::Tutto ? figures.front().rows : noCustomers,
-                          figures.back().rows);
+    result.run = ListConsolidation(m_context, window, m_parameters, scope).run();
     m_lock.release();
     if (result.run.stopped) {
         m_log.close();

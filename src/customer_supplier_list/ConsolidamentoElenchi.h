@@ -6,8 +6,8 @@
 // documents of the year before, of the year and of the year after, runs the nine phases
 // (ListConsolidation) and reports the end. The window passes the year, the limit date and
 // the choice "Tutto" / "Solo Fornitori", and shows the log and the progress through the
-// sinks it gives. The journal is read once for each kind of counterpart, before the question
-// (CounterpartFigures): the document dates, the counts by year and the lists come from it.
+// sinks it gives. Before the question only the registrations' own rows are read, once for
+// both kinds, for a document date missing; the run reads the journal with its lines.
 //
 // Every statement runs in the window's transaction, which the consolidation restarts
 // first so that it reads what others committed; the run commits once at its end. After the
@@ -61,11 +61,11 @@ public:
     bool ControlliPreliminari(const QString& anno, const QString& dataFinoAl);
 
 private:
+    /// Whether a registration of the window with a national counterpart of the scope has no
+    /// document date; throws firebird::Error.
+    bool anyWithoutDocumentDate(const RegistrationWindow& window, ConsolidationScope scope);
     /// The registrations of the window without a document date: logged, with the message.
     void ControlloDateDocumento(const RegistrationWindow& window, ConsolidationScope scope);
-    /// The three lines on the registrations with documents of the year before, the year and after.
-    void ContaRegistrazioniPerAnno(const RegistrationWindow& window,
-                                   const std::vector<CounterpartFigures>& figures);
     QString timestamp() const;
     void restartTransaction();
     /// A failure of a read before the run: the technical log, the user's message.

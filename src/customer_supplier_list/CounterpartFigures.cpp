@@ -14,12 +14,7 @@ QVariant storedCode(const QString& code) {
     return code.isEmpty() ? QVariant() : QVariant(code);
 }
 
-/// The sums of the query, in the order of ListAmounts: the classification and the column.
-const std::pair<const char*, const char*> kSums[] = {{"IVA NORMALE", "IMPONIBILE"},
-                                                     {"IVA NORMALE", "IMPOSTA"},
-                                                     {"NON IMPONIB", "IMPONIBILE"},
-                                                     {"ESENTE", "IMPONIBILE"},
-                                                     {"IVA NON ESP", "IMPONIBILE"}};
+} // namespace
 
 SqlText figuresQuery(const RegistrationWindow& window, const CounterpartKind& kind) {
     const QString code = "T." + kind.codeColumn;
@@ -33,7 +28,7 @@ SqlText figuresQuery(const RegistrationWindow& window, const CounterpartKind& ki
                            "EXTRACT(YEAR FROM T.DATADOCUMENTO)",
                            RegistrationWindow::varApFlag("T"),
                            "COUNT(DISTINCT T.RDB$DB_KEY)"};
-    for (const auto& [classification, column] : kSums)
+    for (const auto& [classification, column] : kFigureSums)
         columns << QString("SUM(CASE WHEN I.CLASSIFICAZIONE='%1' THEN %2*P.%3 END)")
                        .arg(classification, sign, column);
     SqlText query("SELECT " + columns.join(",\n"));
@@ -47,14 +42,11 @@ SqlText figuresQuery(const RegistrationWindow& window, const CounterpartKind& ki
     query.append(RegistrationWindow::where(
         {window.acquiredForLists("T"), SqlText("(" + code + " IS NOT NULL)"), window.withProtocol("T"),
          window.registeredInWindow("T"), RegistrationWindow::nationalCounterpart(kind),
-         window.causaleNotExcluded("T"),
-         window.documentAroundYear("T").prefixed("(T.DATADOCUMENTO IS NULL) OR ").parenthesized()}));
+         window.causaleNotExcluded("T"), window.documentAroundYear("T")}));
     query << "GROUP BY 1, 2, 3, 4, 5"
           << "ORDER BY 1, 2, 3, 4, 5";
     return query;
 }
-
-} // namespace
 
 QVariantList ListRow::storedValues(const QString& year, const QString& type, qint64 progressive) const {
     QVariantList values{year, type, progressive, code, storedCode(codiceFiscale), storedCode(partitaIva)};
@@ -68,6 +60,19 @@ QVariantList ListRow::storedValues(const QString& year, const QString& type, qin
     return values;
 }
 
+RegistrationCounts& RegistrationCounts::operator+=(const RegistrationCounts& other) {
+    for (const auto& [year, registrations] : other.registrationsByYear)
+        registrationsByYear[year] += registrations;
+    operations += other.operations;
+    varApOperations += other.varApOperations;
+    return *this;
+}
+
+qint64 RegistrationCounts::registrationsOf(int year) const {
+    const auto found = registrationsByYear.find(year);
+    return found == registrationsByYear.end() ? 0 : found->second;
+}
+
 CounterpartFigures CounterpartFigures::read(firebird::Transaction& transaction,
                                             const RegistrationWindow& window, const CounterpartKind& kind) {
     CounterpartFigures figures;
@@ -75,12 +80,8 @@ CounterpartFigures CounterpartFigures::read(firebird::Transaction& transaction,
     query->execute();
     while (query->next()) {
         const qint64 registrations = countOf(query->value(5));
-        if (query->isNull(3)) {
-            figures.withoutDocumentDate += registrations;
-            continue;
-        }
         const int documentYear = int(countOf(query->value(3)));
-        figures.registrationsByYear[documentYear] += registrations;
+        figures.counts.registrationsByYear[documentYear] += registrations;
         if (documentYear != window.year())
             continue;
         const QString code = query->text(0), cf = query->text(1), pi = query->text(2);
@@ -90,6 +91,7 @@ CounterpartFigures CounterpartFigures::read(firebird::Transaction& transaction,
         ListRow& row = figures.rows.back();
         const bool varAp = query->value(4).toInt() == 1;
         (varAp ? row.varApOperations : row.operations) += registrations;
+        (varAp ? figures.counts.varApOperations : figures.counts.operations) += registrations;
         ListAmounts& group = varAp ? row.varApAmounts : row.amounts;
         for (size_t i = 0; i < group.size(); ++i)
             group[i] += decimalOf(query->value(6 + int(i)));

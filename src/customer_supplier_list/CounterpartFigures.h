@@ -1,7 +1,7 @@
 #pragma once
 // What the consolidation of year Y reads from the journal for one kind of counterpart
-// (customers or suppliers), in one set-based pass over the registrations of the window:
-//  - the registrations without a document date (the consolidation refuses to run with any);
+// (customers or suppliers), in one set-based pass over the registrations of the window
+// (figuresQuery):
 //  - the registrations with a document of Y-1, Y and Y+1 (three lines of the log);
 //  - the list of the year: the national counterparts that have registrations with a document
 //    of Y, in the order of their codes, each with its codici fiscale and IVA, its number of
@@ -17,8 +17,12 @@
 //    For customers a line "A" adds and "D" subtracts, for suppliers the reverse; another
 //    side, and an empty amount, add nothing.
 // Sums stay exact decimals; wholeEuros() makes them the list's whole euros.
+//
+// The consolidation has the archive build the list from the same query (ListRowsBlock);
+// CounterpartFigures::read brings the list here, where a row the archive refuses is named.
 
 #include "customer_supplier_list/CounterpartKind.h"
+#include "customer_supplier_list/SqlText.h"
 #include "platform/text/Decimal.h"
 
 #include <QString>
@@ -39,6 +43,25 @@ class RegistrationWindow;
 /// NONIMPONIBILE, ESENTE, IMPONIBILEIVANONESP.
 using ListAmounts = std::array<text::Decimal, 5>;
 
+/// A sum of figuresQuery: the lines of one classification, one PNOTAMOV column.
+struct FigureSum {
+    const char* classification;
+    const char* column;
+};
+/// The sums of figuresQuery, in the order of ListAmounts.
+inline constexpr std::array<FigureSum, 5> kFigureSums = {{{"IVA NORMALE", "IMPONIBILE"},
+                                                          {"IVA NORMALE", "IMPOSTA"},
+                                                          {"NON IMPONIB", "IMPONIBILE"},
+                                                          {"ESENTE", "IMPONIBILE"},
+                                                          {"IVA NON ESP", "IMPONIBILE"}}};
+
+/// The figures of one kind, grouped and ordered by: the code, the counterpart's CF and PI (NULL
+/// when it has none or is missing from its table), the year of the document (Y-1, Y or Y+1;
+/// the consolidation refuses a window with registrations without a document date before its
+/// run), the tag (1 for a credit note tagged "*VAR AP*", else 0); then the number of
+/// registrations and the sums of kFigureSums.
+SqlText figuresQuery(const RegistrationWindow& window, const CounterpartKind& kind);
+
 struct ListRow {
     QString code;
     QString codiceFiscale; // empty when the counterpart has none (or is missing from its table)
@@ -52,12 +75,22 @@ struct ListRow {
     QVariantList storedValues(const QString& year, const QString& type, qint64 progressive) const;
 };
 
+/// What the log tells of the registrations read.
+struct RegistrationCounts {
+    /// Registrations by the year of their document (Y-1, Y, Y+1 only).
+    std::map<int, qint64> registrationsByYear;
+    /// Operations of the list: documents of the year, and tagged credit notes.
+    qint64 operations = 0;
+    qint64 varApOperations = 0;
+
+    RegistrationCounts& operator+=(const RegistrationCounts& other);
+    qint64 registrationsOf(int year) const;
+};
+
 struct CounterpartFigures {
     /// The list of the year, in the order of the codes.
     std::vector<ListRow> rows;
-    /// Registrations by the year of their document (Y-1, Y, Y+1 only).
-    std::map<int, qint64> registrationsByYear;
-    qint64 withoutDocumentDate = 0;
+    RegistrationCounts counts;
 
     /// Reads the figures of one kind; throws firebird::Error.
     static CounterpartFigures read(firebird::Transaction& transaction, const RegistrationWindow& window,

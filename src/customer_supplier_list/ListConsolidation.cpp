@@ -3,12 +3,15 @@
 #include "archive/ArchiveInsert.h"
 #include "archive/tables/ListTables.h"
 #include "customer_supplier_list/ChunkedInsert.h"
+#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/ListAmounts.h"
+#include "customer_supplier_list/ListRowsBlock.h"
 #include "customer_supplier_list/SqlText.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Statement.h"
 #include "runs/Run.h"
 #include "runs/RunError.h"
+#include "runs/UnitOfWork.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -63,24 +66,28 @@ public:
 
     bool failureLogged() const { return m_failureLogged; }
 
-    // Phases 1 and 2.
-    void counterparts(const CounterpartKind& kind, const QString& label, const std::vector<ListRow>& rows) {
-        m_run.showStep(label);
-        log("Estrazione elenco " + kind.many + " da testate PNOTA");
-        log("Calcolo delle somme e dei conteggi " + kind.many);
-        ChunkedInsert insert(m_context.transaction, archive::elcliforTable(),
-                             [&](qsizetype row, const QString& statement, const firebird::Error& e) {
-                                 const QString text = "Errore nell'elaborazione del " + kind.one + " " +
-                                                      rows[size_t(row)].code;
-                                 fail({text, statement, " "}, text, e);
-                             });
-        qint64 progressive = 0;
-        m_run.forEachUnit(rows, [&](const ListRow& row) {
-            insert.add(row.storedValues(m_year, kind.type, ++progressive));
-            m_outcome.operations += row.operations;
-            m_outcome.varApOperations += row.varApOperations;
-        });
-        insert.flush();
+    // Phases 1 and 2: the lists of the year of the kinds (customers first), each written by the
+    // archive in one statement (ListRowsBlock), both under one savepoint. When the archive
+    // refuses a row nothing of them stays, and they are written again from the library, which
+    // names the row. The log tells the registrations by year, then what each phase does.
+    void lists(const std::vector<CounterpartKind>& kinds) {
+        if (const std::optional<RegistrationCounts> counts = writeListsInArchive(kinds)) {
+            logRegistrationsByYear(*counts);
+            for (const CounterpartKind& kind : kinds)
+                logListPhase(kind);
+            m_outcome.operations += counts->operations;
+            m_outcome.varApOperations += counts->varApOperations;
+            return;
+        }
+        std::vector<CounterpartFigures> figures;
+        RegistrationCounts counts;
+        for (const CounterpartKind& kind : kinds) {
+            figures.push_back(CounterpartFigures::read(m_context.transaction, m_window, kind));
+            counts += figures.back().counts;
+        }
+        logRegistrationsByYear(counts);
+        for (size_t i = 0; i < kinds.size(); ++i)
+            insertRows(kinds[i], figures[i].rows);
     }
 
     // Phase 3: the rows of one type that share a partita IVA, and their merged values.
@@ -289,6 +296,72 @@ public:
 private:
     void log(const QString& line) { m_context.log.line(line); }
 
+    static QString listStep(const CounterpartKind& kind) {
+        return kind.isCustomer() ? "Elaborazione dei clienti (Fase 1 di 9)"
+                                 : "Elaborazione dei fornitori (Fase 2 di 9)";
+    }
+
+    void logListPhase(const CounterpartKind& kind) {
+        log("Estrazione elenco " + kind.many + " da testate PNOTA");
+        log("Calcolo delle somme e dei conteggi " + kind.many);
+    }
+
+    /// The three lines on the registrations with documents of the year before, the year and after.
+    void logRegistrationsByYear(const RegistrationCounts& counts) {
+        const int year = m_window.year();
+        log("Individuate " + QString::number(counts.registrationsOf(year - 1)) +
+            " registrazioni con Data Documento riferita all'anno precedente rispetto a quello da "
+            "consolidare");
+        log("Individuate " + QString::number(counts.registrationsOf(year)) +
+            " registrazioni con Data Documento riferita all'anno da consolidare");
+        log("Individuate " + QString::number(counts.registrationsOf(year + 1)) +
+            " registrazioni con Data Documento riferita all'anno successivo rispetto a quello da "
+            "consolidare");
+    }
+
+    /// The lists written by the archive, with the counts of their reading; nothing when the
+    /// archive refused a row (the savepoint took back what was written).
+    std::optional<RegistrationCounts> writeListsInArchive(const std::vector<CounterpartKind>& kinds) {
+        RegistrationCounts counts;
+        runs::UnitOfWork& unit = m_run.unit();
+        unit.begin();
+        try {
+            for (const CounterpartKind& kind : kinds) {
+                m_run.showStep(listStep(kind));
+                const std::vector<int> wholeList{1}; // one statement: the bar goes from 0 to 100
+                m_run.forEachUnit(
+                    wholeList, [&](int) { counts += writeListRows(m_context.transaction, m_window, kind); });
+            }
+        } catch (const firebird::Error& e) {
+            if (runs::isRunStopping(e))
+                throw;
+            unit.rollback(e);
+            return std::nullopt;
+        }
+        unit.commit();
+        return counts;
+    }
+
+    /// The rows of a list written from the library, a few dozen per statement: a row the
+    /// archive refuses is named in the log and stops the run.
+    void insertRows(const CounterpartKind& kind, const std::vector<ListRow>& rows) {
+        m_run.showStep(listStep(kind));
+        logListPhase(kind);
+        ChunkedInsert insert(m_context.transaction, archive::elcliforTable(),
+                             [&](qsizetype row, const QString& statement, const firebird::Error& e) {
+                                 const QString text = "Errore nell'elaborazione del " + kind.one + " " +
+                                                      rows[size_t(row)].code;
+                                 fail({text, statement, " "}, text, e);
+                             });
+        qint64 progressive = 0;
+        m_run.forEachUnit(rows, [&](const ListRow& row) {
+            insert.add(row.storedValues(m_year, kind.type, ++progressive));
+            m_outcome.operations += row.operations;
+            m_outcome.varApOperations += row.varApOperations;
+        });
+        insert.flush();
+    }
+
     static QString subject(const MergedCounterpart& m, const CounterpartKind& customers) {
         return m.type == customers.type ? "cliente" : "fornitore";
     }
@@ -317,8 +390,7 @@ ListConsolidation::ListConsolidation(const runs::RunContext& context, const Regi
     : m_context(context), m_window(window), m_customers(CounterpartKind::customers(parameters)),
       m_suppliers(CounterpartKind::suppliers(parameters)), m_scope(scope) {}
 
-ConsolidationOutcome ListConsolidation::run(const std::vector<ListRow>& customers,
-                                            const std::vector<ListRow>& suppliers) {
+ConsolidationOutcome ListConsolidation::run() {
     ConsolidationOutcome outcome;
     const bool withCustomers = m_scope == ConsolidationScope::Tutto;
     runs::Run run(m_context, {"consolidamento elenchi clienti fornitori", runs::CommitMode::OnceAtEnd,
@@ -326,9 +398,11 @@ ConsolidationOutcome ListConsolidation::run(const std::vector<ListRow>& customer
     std::optional<Phases> phases;
     const runs::RunOutcome result = run.execute([&](runs::Run& r) {
         phases.emplace(r, m_window, outcome);
+        std::vector<CounterpartKind> kinds;
         if (withCustomers)
-            phases->counterparts(m_customers, "Elaborazione dei clienti (Fase 1 di 9)", customers);
-        phases->counterparts(m_suppliers, "Elaborazione dei fornitori (Fase 2 di 9)", suppliers);
+            kinds.push_back(m_customers);
+        kinds.push_back(m_suppliers);
+        phases->lists(kinds);
 
         const std::vector<MergedCounterpart> merged = phases->duplicates(m_customers, m_suppliers);
         if (!merged.empty()) {

@@ -2,8 +2,10 @@
 // The nine phases of the consolidation of one year into ELCLIFOR and ELCFTOT, as one run
 // that commits once at its end (a run stopped by any failure leaves nothing):
 //  1. customers: one row per national customer with documents of the year, progressive
-//     numbers 1, 2, 3 ... in the order of the codes (skipped with "Solo Fornitori"), written a
-//     few dozen rows per statement;
+//     numbers 1, 2, 3 ... in the order of the codes (skipped with "Solo Fornitori"), read and
+//     written by the archive in one statement (ListRowsBlock); when it refuses a row, the rows
+//     are written again from the library a few dozen per statement, so that the failure names
+//     the row;
 //  2. suppliers: the same;
 //  3. counterparts of one type that share a partita IVA: their sums, smallest progressive
 //     number and code, and their one codice fiscale (two different ones fail the run);
@@ -16,7 +18,6 @@
 // Each phase logs what it does; a failure logs its text and the statement that failed,
 // and stops the run with the text for the user.
 
-#include "customer_supplier_list/CounterpartFigures.h"
 #include "customer_supplier_list/CounterpartKind.h"
 #include "customer_supplier_list/RegistrationWindow.h"
 #include "runs/RunContext.h"
@@ -43,9 +44,10 @@ public:
     ListConsolidation(const runs::RunContext& context, const RegistrationWindow& window,
                       const ListParameters& parameters, ConsolidationScope scope);
 
-    /// Runs the nine phases in the context's transaction and commits at the end. The lists of
-    /// the year come from CounterpartFigures (the customers' list is not used with "Solo Fornitori").
-    ConsolidationOutcome run(const std::vector<ListRow>& customers, const std::vector<ListRow>& suppliers);
+    /// Runs the nine phases in the context's transaction and commits at the end. The log
+    /// starts with the registrations read by document year (the window has none without a
+    /// document date: the caller checked).
+    ConsolidationOutcome run();
 
 private:
     class Phases;

@@ -65,9 +65,11 @@ SqlText RegistrationWindow::nationalCounterpart(const CounterpartKind& kind) {
     const bool italy = siglaMeansItaly(kind.recognition);
     if (kind.sigla.isEmpty())
         return SqlText(QString("(%1 %2)").arg(column, italy ? "IS NULL" : "IS NOT NULL"));
+    // One name per kind, so that a statement may test customers and suppliers together.
+    const QString name = "SIGLA" + kind.type;
     if (italy)
-        return SqlText(QString("(%1=:SIGLA)").arg(column)).bind("SIGLA", kind.sigla);
-    return SqlText(QString("((%1<>:SIGLA) OR (%1 IS NULL))").arg(column)).bind("SIGLA", kind.sigla);
+        return SqlText(QString("(%1=:%2)").arg(column, name)).bind(name, kind.sigla);
+    return SqlText(QString("((%1<>:%2) OR (%1 IS NULL))").arg(column, name)).bind(name, kind.sigla);
 }
 
 QString RegistrationWindow::varApFlag(const QString& a) {

@@ -41,7 +41,8 @@ public:
     /// The causale is not one of the excluded ones (:CAUSALE1, :CAUSALE2); a registration
     /// without causale is not excluded. Empty when no causale is excluded.
     SqlText causaleNotExcluded(const QString& alias) const;
-    /// The counterpart (joined under kind.alias) is national by its country code (:SIGLA).
+    /// The counterpart (joined under kind.alias) is national by its country code (:SIGLAC for
+    /// customers, :SIGLAF for suppliers).
     static SqlText nationalCounterpart(const CounterpartKind& kind);
     /// 1 for a registration tagged "*VAR AP*", else 0 (NULL descriptions included).
     static QString varApFlag(const QString& alias);

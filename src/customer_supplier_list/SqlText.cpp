@@ -1,6 +1,7 @@
 #include "customer_supplier_list/SqlText.h"
 
 #include "archive/ArchiveInsert.h"
+#include "platform/firebird/SqlParameters.h"
 #include "platform/firebird/Statement.h"
 
 #include <QRegularExpression>
@@ -56,6 +57,16 @@ SqlText SqlText::parenthesized() const {
         copy.m_lines.last().append(')');
     }
     return copy;
+}
+
+SqlText SqlText::block(const SqlText& body) {
+    QStringList parameters;
+    for (const auto& [name, value] : body.m_values)
+        parameters << name + " " + firebird::blockParameterType(value) + "=:" + name;
+    SqlText block(parameters.isEmpty() ? "EXECUTE BLOCK" : "EXECUTE BLOCK (" + parameters.join(",\n") + ")");
+    block << firebird::markersAsVariables(body.text());
+    block.m_values = body.m_values;
+    return block;
 }
 
 std::unique_ptr<firebird::Statement> SqlText::prepare(firebird::Transaction& transaction) const {

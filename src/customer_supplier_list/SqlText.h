@@ -1,6 +1,6 @@
 #pragma once
 // A statement built line by line from the library's own fragments, with the values it
-// needs kept beside it as named parameters (":ANNO", ":SIGLA"): outside input never enters
+// needs kept beside it as named parameters (":ANNO", ":SIGLAC"): outside input never enters
 // the text. prepare() gives the statement with every value bound.
 
 #include <QList>
@@ -35,6 +35,11 @@ public:
     SqlText prefixed(const QString& prefix) const;
     /// A copy between parentheses.
     SqlText parenthesized() const;
+    /// An EXECUTE BLOCK of `body` ("RETURNS (...) AS DECLARE ... BEGIN ... END") whose
+    /// parameters are the body's values: each is declared in the block's header with the type
+    /// of its value and bound to it, and every ":NAME" of the body, a value or a variable of
+    /// the block, reads the block's variable of that name.
+    static SqlText block(const SqlText& body);
     bool isEmpty() const { return m_lines.isEmpty(); }
     QString text() const { return m_lines.join('\n'); }
     /// The text with each parameter written as its value (SQL literal), for the log of a

@@ -503,6 +503,41 @@ TEST(Consolidation, RegistrationsWithoutADocumentDateAreListedAndStopTheRun) {
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), "0");
 }
 
+TEST(Consolidation, AMissingDocumentDateStopsTheRunWhenItsCounterpartIsOfTheScope) {
+    const struct Case {
+        const char* what;
+        const char* customer; // of the registration without a document date
+        const char* supplier;
+        ConsolidationScope scope;
+        bool stops;
+    } cases[] = {
+        {"a customer's", "C1", nullptr, ConsolidationScope::Tutto, true},
+        {"a supplier's", nullptr, "F1", ConsolidationScope::Tutto, true},
+        {"a supplier's, suppliers only", nullptr, "F1", ConsolidationScope::SoloFornitori, true},
+        {"a customer's, suppliers only", "C1", nullptr, ConsolidationScope::SoloFornitori, false},
+        {"a foreign supplier's", nullptr, "F9", ConsolidationScope::Tutto, false},
+        {"a supplier missing from its table", nullptr, "F0", ConsolidationScope::Tutto, false},
+    };
+    for (const Case& c : cases) {
+        Company f;
+        f.addSupplier({"F1", "BNCLRA80A41H501X", "09999990011"});
+        f.addSupplier({"F9", QVariant(), "ATU12345678", "AT"});
+        f.add(invoice("R1"));
+        f.add(invoice("R2", [&](Registration& r) {
+            r.document = QVariant();
+            r.customer = c.customer ? QVariant(c.customer) : QVariant();
+            r.supplier = c.supplier ? QVariant(c.supplier) : QVariant();
+        }));
+        const ConsolidationResult result = f.consolidate("2024", c.scope);
+        EXPECT_EQ(result.ran, !c.stops) << c.what;
+        EXPECT_EQ(f.ui.texts().contains("Sono presenti delle registrazioni senza Data Documento: impossibile "
+                                        "procedere con l'elaborazione"),
+                  c.stops)
+            << c.what;
+        EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), c.stops ? "0" : "1") << c.what;
+    }
+}
+
 TEST(Consolidation, AnsweringNoWritesNothing) {
     Company f;
     f.add(invoice("R1"));
@@ -534,6 +569,32 @@ TEST(Consolidation, ARowTheArchiveRefusesRollsBackTheWholeRun) {
     f.execute("ALTER TABLE ELCLIFOR DROP CONSTRAINT CODICE_NON_ROTTO");
     ASSERT_TRUE(f.consolidate().completed());
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCLIFOR"), "2");
+}
+
+TEST(Consolidation, ASupplierRowTheArchiveRefusesIsNamedAfterTheCustomersAndLeavesNothing) {
+    Company f;
+    f.addSupplier({"F1", "BNCLRA80A41H501X", "09999990011"});
+    f.execute("ALTER TABLE ELCLIFOR ADD CONSTRAINT CODICE_NON_ROTTO CHECK (CODICE <> 'F1')");
+    f.add(invoice("R1"));
+    f.add(invoice("R2", [](Registration& r) {
+        r.customer = QVariant();
+        r.supplier = "F1";
+        r.lines = {{"D", "22", amount("10.00"), amount("2.20")}};
+    }));
+    const ConsolidationResult result = f.consolidate();
+    EXPECT_TRUE(result.run.stopped);
+    EXPECT_EQ(f.ui.shown().back().text, "Errore nell'elaborazione del fornitore F1");
+    EXPECT_TRUE(f.logText().contains("Estrazione elenco clienti da testate PNOTA\r\n"
+                                     "Calcolo delle somme e dei conteggi clienti\r\n"
+                                     "Estrazione elenco fornitori da testate PNOTA\r\n"
+                                     "Calcolo delle somme e dei conteggi fornitori\r\n"
+                                     "Errore nell'elaborazione del fornitore F1\r\n"
+                                     "INSERT INTO ELCLIFOR VALUES('2024','F','1','F1','BNCLRA80A41H501X',"
+                                     "'09999990011','1','10','2','0','0','0','0','0','0','0','0','0')\r\n"
+                                     " \r\n"))
+        << f.logText().toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCLIFOR"), "0");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM ELCFTOT"), "0");
 }
 
 TEST(Consolidation, ARunTheGuardRefusesDoesNotStart) {

@@ -17,6 +17,21 @@ text::Decimal amount(const char* value) {
     return *text::Decimal::parse(QString::fromLatin1(value));
 }
 
+Registration sale(const QString& id, const QString& customer, std::vector<Line> lines) {
+    Registration r;
+    r.id = id;
+    r.customer = customer;
+    r.lines = std::move(lines);
+    return r;
+}
+
+Registration purchase(const QString& id, const QString& supplier, std::vector<Line> lines) {
+    Registration r = sale(id, QString(), std::move(lines));
+    r.customer = QVariant();
+    r.supplier = supplier;
+    return r;
+}
+
 ListFixture::ListFixture() {
     text::applyHostFormat();
     QDir root(m_dir.path());

@@ -50,6 +50,11 @@ struct Registration {
     std::vector<Line> lines = {{"A", "22", amount("100.00"), amount("22.00")}};
 };
 
+/// A sales registration of the year to `customer` with these lines.
+Registration sale(const QString& id, const QString& customer, std::vector<Line> lines);
+/// A purchase registration of the year from `supplier` with these lines.
+Registration purchase(const QString& id, const QString& supplier, std::vector<Line> lines);
+
 /// A customer or supplier of the archive, national ("IT") by default.
 struct Counterpart {
     QString code;

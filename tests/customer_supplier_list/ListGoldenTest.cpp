@@ -16,21 +16,6 @@ using brivalo::golden::matchesGolden;
 
 namespace {
 
-Registration sale(const QString& id, const QString& customer, std::vector<Line> lines) {
-    Registration r;
-    r.id = id;
-    r.customer = customer;
-    r.lines = std::move(lines);
-    return r;
-}
-
-Registration purchase(const QString& id, const QString& supplier, std::vector<Line> lines) {
-    Registration r = sale(id, QString(), std::move(lines));
-    r.customer = QVariant();
-    r.supplier = supplier;
-    return r;
-}
-
 void fillCompany(ListFixture& f) {
     f.addUsualVatCodes();
     f.addCustomer({"C001", "RSSMRA85T10A562S", "01234560017"});

@@ -1,5 +1,10 @@
 #include "platform/firebird/SqlParameters.h"
 
+#include "platform/text/Decimal.h"
+
+#include <algorithm>
+#include <functional>
+
 namespace brivalo::firebird {
 namespace {
 
@@ -10,11 +15,11 @@ bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '$';
 }
 
-} // namespace
-
-PositionalSql toPositional(const QString& sql) {
-    PositionalSql out;
-    out.sql.reserve(sql.size());
+/// Copies the text, writing for each marker what `marker` gives for its name (empty for a
+/// "?"); string literals, quoted identifiers and comments are copied as they are.
+QString rewriteMarkers(const QString& sql, const std::function<QString(const QString& name)>& marker) {
+    QString out;
+    out.reserve(sql.size());
     const int n = int(sql.size());
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
@@ -30,33 +35,63 @@ PositionalSql toPositional(const QString& sql) {
                 }
                 ++j;
             }
-            out.sql += sql.mid(i, j - i + 1);
+            out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             int j = int(sql.indexOf('\n', i));
             j = j < 0 ? n - 1 : j;
-            out.sql += sql.mid(i, j - i + 1);
+            out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
             int j = int(sql.indexOf("*/", i + 2));
             j = j < 0 ? n - 1 : j + 1;
-            out.sql += sql.mid(i, j - i + 1);
+            out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == ':' && i + 1 < n && isNameStart(sql[i + 1])) {
             int j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;
-            out.names << sql.mid(i + 1, j - i - 1).toUpper();
-            out.sql += '?';
+            out += marker(sql.mid(i + 1, j - i - 1).toUpper());
             i = j - 1;
         } else if (c == '?') {
-            out.names << QString();
-            out.sql += '?';
+            out += marker(QString());
         } else {
-            out.sql += c;
+            out += c;
         }
     }
     return out;
+}
+
+} // namespace
+
+PositionalSql toPositional(const QString& sql) {
+    PositionalSql out;
+    out.sql = rewriteMarkers(sql, [&](const QString& name) {
+        out.names << name;
+        return QStringLiteral("?");
+    });
+    return out;
+}
+
+QString markersAsVariables(const QString& sql) {
+    return rewriteMarkers(
+        sql, [](const QString& name) { return name.isEmpty() ? QStringLiteral("?") : ":\"" + name + "\""; });
+}
+
+QString blockParameterType(const QVariant& value) {
+    if (value.userType() == qMetaTypeId<text::Decimal>())
+        return QString("NUMERIC(18,%1)").arg(value.value<text::Decimal>().scale());
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return "DATE";
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return "BIGINT";
+    default:
+        return QString("VARCHAR(%1)").arg(std::max<qsizetype>(1, value.toString().toUtf8().size()));
+    }
 }
 
 } // namespace brivalo::firebird

@@ -1,9 +1,12 @@
 #pragma once
 // Named parameters (":CODICE") in statement text become positional markers ("?"),
-// skipping string literals, quoted identifiers and comments.
+// skipping string literals, quoted identifiers and comments. The same names can instead
+// become the variables of an EXECUTE BLOCK that declares them as its parameters, so that a
+// statement written with named markers runs unchanged inside a block.
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace brivalo::firebird {
 
@@ -13,5 +16,16 @@ struct PositionalSql {
 };
 
 PositionalSql toPositional(const QString& sql);
+
+/// The text with every ":name" written as a reference to the block variable of that name
+/// (:"NAME", upper case), which the statement layer does not take for a parameter; literals,
+/// quoted identifiers and comments stay as they are.
+QString markersAsVariables(const QString& sql);
+
+/// The type an EXECUTE BLOCK parameter is declared with to take `value` unchanged: DATE,
+/// BIGINT for integers, NUMERIC(18, its scale) for a text::Decimal, and otherwise text in the
+/// archive's own character set (that of the columns it is compared with), long enough for
+/// the value in any character set (its length in UTF-8 bytes, at least 1).
+QString blockParameterType(const QVariant& value);
 
 } // namespace brivalo::firebird

@@ -46,6 +46,35 @@ TEST(SqlParameters, NamedMarkersBecomePositionalOutsideLiteralsAndComments) {
     EXPECT_EQ(p.names, QStringList({"UNO", "", "UNO"}));
 }
 
+TEST(SqlParameters, NamedMarkersBecomeBlockVariablesOutsideLiteralsAndComments) {
+    EXPECT_EQ(markersAsVariables("SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:Uno /* :D */ INTO :somma"),
+              "SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:\"UNO\" /* :D */ INTO :\"SOMMA\"");
+}
+
+TEST_F(FirebirdTest, ABlockTakesEachValueUnchangedAsAParameterOfItsType) {
+    // A text with a quote, a marker and characters outside ASCII, a date, a decimal of three
+    // digits, an integer beyond 32 bits.
+    const QList<QPair<QString, QVariant>> values = {
+        {"TESTO", QString::fromUtf8("l'IVA :DATA € à")},
+        {"DATA", QDate(2024, 2, 29)},
+        {"IMPORTO", QVariant::fromValue(*Decimal::parse("-1234,567"))},
+        {"NUMERO", qint64(9000000000)}};
+    QStringList parameters;
+    for (const auto& [name, value] : values)
+        parameters << name + " " + blockParameterType(value) + "=:" + name;
+    const QString body = "RETURNS (T VARCHAR(40), D DATE, I NUMERIC(18,3), N BIGINT) AS BEGIN\n"
+                         "T=:TESTO; D=:DATA; I=:IMPORTO; N=:NUMERO+1; SUSPEND;\nEND";
+    Transaction tr(db);
+    Statement block(tr, "EXECUTE BLOCK (" + parameters.join(",") + ")\n" + markersAsVariables(body));
+    for (const auto& [name, value] : values)
+        block.bind(name, value);
+    ASSERT_TRUE(block.next());
+    EXPECT_EQ(block.text(0), QString::fromUtf8("l'IVA :DATA € à"));
+    EXPECT_EQ(block.value(1).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(block.value(2).value<Decimal>(), *Decimal::parse("-1234,567"));
+    EXPECT_EQ(block.value(3).toLongLong(), 9000000001);
+}
+
 TEST_F(FirebirdTest, ValuesRoundTripThroughBoundParameters) {
     Transaction tr(db, TransactionParameters::concurrencyNoWait());
     Statement ins(tr, "INSERT INTO T (ID, TESTO, IMPORTO, DATA, ISTANTE, NOTE, DATI, CAMBIO, CODICE) "
