@@ -1,35 +1,9 @@
 #include "spesometro_2011/BoundSql.h"
 
+#include "platform/firebird/SqlParameters.h"
 #include "platform/firebird/Statement.h"
-#include "platform/text/Decimal.h"
-
-#include <algorithm>
 
 namespace brivalo::spesometro_2011 {
-
-namespace {
-
-// The type a block parameter is declared with, from the value bound to it: text in the
-// archive's own character set (that of the columns it is compared with), long enough for the
-// value in any character set (its length in UTF-8 bytes); decimals with their scale, so that
-// they stay exact.
-QString parameterType(const QVariant& value) {
-    if (value.userType() == qMetaTypeId<text::Decimal>())
-        return QString("NUMERIC(18,%1)").arg(value.value<text::Decimal>().scale());
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return "DATE";
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return "BIGINT";
-    default:
-        return QString("VARCHAR(%1)").arg(std::max<qsizetype>(1, value.toString().toUtf8().size()));
-    }
-}
-
-} // namespace
 
 BoundSql& BoundSql::add(const QString& text, const QVariantList& values) {
     m_lines << text;
@@ -75,7 +49,8 @@ BoundSql BoundSql::block(const BoundSql& body) {
             continue;
         }
         const QString name = QString("B%1").arg(parameters.size());
-        parameters << name + " " + parameterType(body.m_values.value(parameters.size())) + "=?";
+        parameters << name + " " + firebird::blockParameterType(body.m_values.value(parameters.size())) +
+                          "=?";
         replaced += ": " + name; // a blank after the colon: not a named parameter of the statement layer
     }
     const QString header =
