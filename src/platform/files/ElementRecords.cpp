@@ -4,6 +4,7 @@
 #include "platform/files/FileText.h"
 
 #include <cstring>
+#include <utility>
 
 namespace brivalo::files {
 
@@ -18,7 +19,6 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
     m_upperCase = writer.format().upperCase;
-    m_area.assign(size_t(area->width), ' ');
 }
 
 ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
@@ -29,6 +29,16 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     for (const ElementField& element : table)
         m_table.push_back({element, codeBytes(element.code), element.value.isBlankPaddedNumber(),
                            element.value.isBlankPaddedText(), element.value.kind() == ValueKind::Text});
+}
+
+ElementRecords::~ElementRecords() {
+    if (m_area)
+        m_writer.abandonElementRecord();
+}
+
+char* ElementRecords::openArea() {
+    m_area = m_writer.openElementRecord(m_layout);
+    return m_area;
 }
 
 QByteArray ElementRecords::codeBytes(const QString& code) const {
@@ -52,7 +62,7 @@ QByteArray ElementRecords::codeBytes(const QString& code) const {
 }
 
 char* ElementRecords::startElement(const QByteArray& code) {
-    char* const start = m_area.data() + m_areaSize;
+    char* const start = area() + m_areaSize;
     copyCode(code, start);
     return start + m_codeWidth;
 }
@@ -69,7 +79,7 @@ bool ElementRecords::counted(const FittedBytes& fitted) {
 
 void ElementRecords::refuse(const ElementField& element, const FittedBytes& fitted, const QVariant& value) {
     // The slot holds what was placed of the refused element: blanks again, as the next one expects.
-    std::memset(m_area.data() + m_areaSize, ' ', size_t(m_codeWidth + m_valueWidth));
+    std::memset(area() + m_areaSize, ' ', size_t(m_codeWidth + m_valueWidth));
     if (fitted.fitted())
         throw FileError::invalidLayout(m_layout.name(), QString("elemento \"%1\" di %2 byte invece di %3")
                                                             .arg(element.code)
@@ -119,11 +129,15 @@ void ElementRecords::addText(size_t index, QStringView text) {
 }
 
 void ElementRecords::endRecord() {
-    if (m_pending == 0)
+    if (m_pending == 0) {
+        // An area opened for an element that was refused: no record.
+        if (m_area)
+            m_writer.abandonElementRecord();
+        m_area = nullptr;
         return;
+    }
     const FieldValues values = m_fixedValues ? m_fixedValues(m_records + 1) : FieldValues();
-    m_writer.writeRecord(m_layout, values, QByteArrayView(m_area.data(), m_areaSize));
-    std::memset(m_area.data(), ' ', size_t(m_areaSize));
+    m_writer.closeElementRecord(m_layout, values, QByteArrayView(std::exchange(m_area, nullptr), m_areaSize));
     m_areaSize = 0;
     m_pending = 0;
     ++m_records;

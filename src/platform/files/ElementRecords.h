@@ -41,6 +41,11 @@ public:
     ElementRecords(FixedWidthWriter& writer, const RecordLayout& layout,
                    const std::vector<ElementField>& table,
                    std::function<FieldValues(int recordNumber)> fixedValues = {});
+    /// Elements not yet written when the records are left without endRecord() are dropped:
+    /// nothing of their record reaches the file.
+    ~ElementRecords();
+    ElementRecords(const ElementRecords&) = delete;
+    ElementRecords& operator=(const ElementRecords&) = delete;
 
     /// Appends an element; throws FileError when the code is not exactly the code width
     /// (InvalidLayout) or the value does not fit (see FieldValue; the field is named by
@@ -54,7 +59,7 @@ public:
     /// are mostly such elements.
     void add(size_t index, qint64 number) {
         if (index < m_table.size() && m_table[index].digitsOnBlanks && m_pending + 1 < m_slots) {
-            char* const slot = m_area.data() + m_areaSize;
+            char* const slot = area() + m_areaSize;
             if (putDigitsEndingAt(number, slot + m_codeWidth, slot + m_codeWidth + m_valueWidth)) {
                 copyCode(m_table[index].codeBytes, slot);
                 countInRecord();
@@ -66,7 +71,7 @@ public:
     void add(size_t index, QStringView text) {
         if (index < m_table.size() && m_table[index].textOnBlanks && m_pending + 1 < m_slots &&
             text.size() <= m_valueWidth) {
-            char* const slot = m_area.data() + m_areaSize;
+            char* const slot = area() + m_areaSize;
             if (putPrintableAscii(text, slot + m_codeWidth, m_upperCase)) {
                 copyCode(m_table[index].codeBytes, slot);
                 countInRecord();
@@ -102,6 +107,9 @@ private:
         /// The element's value is a text (addRow() asks the row for text(i)).
         bool holdsText = false;
     };
+    /// The area of the record being filled, opened when there is none.
+    char* area() { return m_area ? m_area : openArea(); }
+    char* openArea();
     /// The code's file bytes; throws FileError when it is not exactly the code width.
     QByteArray codeBytes(const QString& code) const;
     void copyCode(const QByteArray& code, char* slot) const {
@@ -138,8 +146,10 @@ private:
     int m_valueWidth = 0;
     int m_slots = 0;
     bool m_upperCase = true;
-    /// The file bytes of the elements of the record being filled; blanks after them.
-    std::vector<char> m_area;
+    /// The element area of the record being filled, built in place at the end of the file
+    /// (FixedWidthWriter::openElementRecord): the elements' bytes, blanks after them.
+    /// nullptr until the record's first element.
+    char* m_area = nullptr;
     qsizetype m_areaSize = 0;
     int m_pending = 0;
     int m_records = 0;
@@ -156,7 +166,7 @@ template <typename Row> void ElementRecords::addRow(quint32 present, const Row& 
         const PreparedElement* const table = m_table.data();
         const int codeWidth = m_codeWidth, valueWidth = m_valueWidth;
         const bool upperCase = m_upperCase;
-        char* const start = m_area.data() + m_areaSize;
+        char* const start = area() + m_areaSize;
         char* slot = start;
         bool placed = true;
         for (quint32 rest = present; rest != 0 && placed; rest &= rest - 1) {

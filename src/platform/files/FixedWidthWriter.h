@@ -44,15 +44,29 @@ public:
 
 private:
     friend class ElementRecords;
-    /// write() with the bytes of the layout's element area already fitted (RecordLayout::encode).
-    void writeRecord(const RecordLayout& layout, const FieldValues& values,
-                     std::optional<QByteArrayView> elementArea);
+    /// Opens a record of `layout` at the end of the file, all blanks, whose element area an
+    /// ElementRecords fills in place; returns where the area starts. Nothing else can be
+    /// written until it is closed or abandoned.
+    char* openElementRecord(const RecordLayout& layout);
+    /// Builds the other fields of the open record, whose area holds `elements`, and its end.
+    void closeElementRecord(const RecordLayout& layout, const FieldValues& values, QByteArrayView elements);
+    /// Gives the open record back: nothing of it is written.
+    void abandonElementRecord();
+    /// Throws InvalidLayout when the layout does not cover the format's data length, or when
+    /// a record is open.
+    void checkCanWrite(const RecordLayout& layout) const;
+    /// Builds the record of `layout` at `out` (room for a whole record at the end of the file)
+    /// and checks its length; a record that fails is taken back.
+    void build(const RecordLayout& layout, const FieldValues& values, char* out,
+               std::optional<QByteArrayView> elements);
 
     OutputFile& m_file;
     RecordFormat m_format;
     /// The end mark and the line end as file bytes.
     QByteArray m_recordEnd;
     qint64 m_count = 0;
+    /// The record an ElementRecords is filling, or nullptr.
+    char* m_open = nullptr;
 };
 
 } // namespace brivalo::files

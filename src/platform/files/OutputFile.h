@@ -60,7 +60,7 @@ private:
 
     /// Bytes gathered before a write to the system: few system calls, and a buffer small
     /// enough to come from the heap's reused memory rather than fresh pages.
-    static constexpr qsizetype kChunkSize = 64 * 1024;
+    static constexpr qsizetype kChunkSize = 1024 * 1024;
 
     QString m_fileName;
     QString m_path;

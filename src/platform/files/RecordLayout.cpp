@@ -115,7 +115,8 @@ qsizetype RecordLayout::encode(const FieldValues& values, const QString& fileNam
     for (const RecordField& f : m_fields) {
         if (elementArea && f.value.kind() == ValueKind::Elements) {
             const qsizetype size = std::min(elementArea->size(), qsizetype(f.width));
-            std::memcpy(next, elementArea->data(), size_t(size));
+            if (elementArea->data() != next) // not already built in place
+                std::memcpy(next, elementArea->data(), size_t(size));
             std::memset(next + size, ' ', size_t(f.width - size));
             next += f.width;
             continue;

@@ -64,6 +64,7 @@ public:
     /// room for length() bytes, without building any text; letters a to z upper-cased when
     /// `upperCase`. `elementArea`, when given, holds the bytes of the element area's elements
     /// (ElementRecords), blanks follow them; the area's source is then not read from `values`.
+    /// The elements may already be in their place at `out`.
     /// Returns the bytes written: length(), or fewer for a constant or an element text that
     /// holds a character outside the basic plane. Throws FileError as build() does.
     qsizetype encode(const FieldValues& values, const QString& fileName, bool upperCase, char* out,

@@ -222,3 +222,27 @@ TEST(ElementRecords, RowsPlacedInOnePassGiveTheBytesOfElementsAddedOneByOne) {
     ASSERT_GT(oneByOne.size(), 3 * 1800);
     EXPECT_EQ(write(true), oneByOne);
 }
+
+TEST(ElementRecords, ARecordBeingFilledBlocksOtherRecordsAndIsDroppedWhenLeft) {
+    TempDir dir;
+    OutputFile file(dir.path(), "elenco.ecf");
+    FixedWidthWriter writer(file, RecordFormat::telematic(1800));
+    const RecordLayout plain = simpleLayout(1797);
+    {
+        ElementRecords records(writer, detailLayout(), [](int) { return FieldValues{{"TIPO", "1"}}; });
+        records.add("CL001001", field::number("PROGRESSIVO"), 1);
+        // Its bytes are being built at the end of the file: another record cannot go there.
+        EXPECT_THROW(writer.write(plain, {{"NOME", "a"}}), FileError);
+        records.endRecord();
+        writer.write(plain, {{"NOME", "b"}});
+        records.add("CL001001", field::number("PROGRESSIVO"), 2);
+    } // left without endRecord(): its record is dropped
+    writer.write(plain, {{"NOME", "c"}});
+    file.commit();
+    const QByteArray bytes = fileBytes(file.path());
+    ASSERT_EQ(bytes.size(), 3 * 1800);
+    EXPECT_EQ(bytes.left(25), QByteArray("1CL001001               1"));
+    EXPECT_EQ(bytes.mid(1800, 2), QByteArray("0B"));
+    EXPECT_EQ(bytes.mid(3600, 2), QByteArray("0C"));
+    EXPECT_EQ(writer.recordCount(), 3);
+}
