@@ -58,8 +58,8 @@ private:
     void writePending();
     void writeThrough(QByteArrayView bytes);
 
-    /// Bytes gathered before a write to the system: few system calls, and a buffer small
-    /// enough to come from the heap's reused memory rather than fresh pages.
+    /// Bytes gathered before a write to the system: most files go in one call, and the sync
+    /// on commit finishes a file written in a few large writes sooner than in many small ones.
     static constexpr qsizetype kChunkSize = 1024 * 1024;
 
     QString m_fileName;
