@@ -10,7 +10,8 @@
 //    written under a temporary name, flushed to disk and renamed), against a baseline that
 //    writes the same bytes with one buffered write, flushed to disk and renamed the same way;
 //    each starts with nothing pending on the disk (sync), and they take turns going first.
-// Each is run R times (default 3), alternating with its baseline, each consolidation on a
+// Each is run R times (default 3; the file, which takes a millisecond and depends on the
+// disk's sync, at least 15 times), alternating with its baseline, each consolidation on a
 // fresh copy of the acquired archive; the medians are printed as
 //   BENCH customer_supplier_list_consolidation size=<N> measured_s=<s> baseline_s=<s> ratio=<m/b>
 //   BENCH customer_supplier_list_file size=<N> measured_s=<s> baseline_s=<s> ratio=<m/b>
@@ -316,7 +317,7 @@ int main(int argc, char** argv) {
         times.push_back(seconds(timer));
         cpuTimes.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
     };
-    for (int round = 0; round < repeat; ++round) {
+    for (int round = 0; round < std::max(repeat, 15); ++round) {
         auto records = [&] {
             measure(
                 "ELENCO_ECF00.ecf",
