@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace brivalo::files {
 
 namespace {
@@ -110,30 +106,17 @@ qsizetype putFileBytes(QStringView text, char* out, bool upperCase) {
     return size;
 }
 
-bool putPrintableAscii(QStringView text, char* out, bool upperCase) {
+bool putPrintableAsciiText(QStringView text, char* out, bool upperCase) {
     const char16_t* const chars = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Eight characters at a time: nearly every code and name of a file is printable ASCII.
-    // Compared as signed, a character from 0x8000 on is below the blank: one test for both ends.
-    const __m128i beforeBlank = _mm_set1_epi16(0x20), afterTilde = _mm_set1_epi16(0x7E);
-    const __m128i beforeA = _mm_set1_epi16('a' - 1), afterZ = _mm_set1_epi16('z' + 1);
-    const __m128i caseShift = _mm_set1_epi16(upperCase ? 'a' - 'A' : 0);
-    auto putEight = [&](qsizetype at) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-        const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(c, beforeBlank), _mm_cmpgt_epi16(c, afterTilde));
-        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(c, beforeA), _mm_cmplt_epi16(c, afterZ));
-        c = _mm_sub_epi16(c, _mm_and_si128(lower, caseShift));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(c, c));
-        return _mm_movemask_epi8(outside) == 0;
-    };
     if (size >= 8) {
         for (; i + 8 <= size; i += 8)
-            if (!putEight(i))
+            if (!putEightPrintable(chars + i, out + i, upperCase))
                 return false;
         // The last characters as the last eight, overlapping what is already written.
-        return i == size || putEight(size - 8);
+        return i == size || putEightPrintable(chars + size - 8, out + size - 8, upperCase);
     }
 #endif
     const char* const table = asciiBytes(upperCase);
