@@ -36,23 +36,13 @@ BoundSql BoundSql::in(const QString& column, const QStringList& values) {
 }
 
 BoundSql BoundSql::block(const BoundSql& body) {
-    // The markers of the body, outside its literals, in order, become B0, B1, ...
-    const QString text = body.text();
-    QString replaced;
+    // The markers of the body, outside its literals and comments, in order, become the
+    // block's parameters B0, B1, ...
+    int markers = 0;
+    const QString replaced = firebird::markersAsVariables(body.text(), "B", &markers);
     QStringList parameters;
-    bool literal = false;
-    for (const QChar c : text) {
-        if (c == '\'')
-            literal = !literal;
-        if (c != '?' || literal) {
-            replaced += c;
-            continue;
-        }
-        const QString name = QString("B%1").arg(parameters.size());
-        parameters << name + " " + firebird::blockParameterType(body.m_values.value(parameters.size())) +
-                          "=?";
-        replaced += ": " + name; // a blank after the colon: not a named parameter of the statement layer
-    }
+    for (int i = 0; i < markers; ++i)
+        parameters << QString("B%1 %2=?").arg(i).arg(firebird::blockParameterType(body.m_values.value(i)));
     const QString header =
         parameters.isEmpty() ? "EXECUTE BLOCK" : "EXECUTE BLOCK (" + parameters.join(",") + ")";
     return BoundSql(header + "\n" + replaced, body.m_values);

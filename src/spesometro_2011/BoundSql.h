@@ -30,8 +30,8 @@ public:
     static BoundSql in(const QString& column, const QStringList& values);
     /// An EXECUTE BLOCK whose text after its parameters is `body` ("RETURNS (...) AS DECLARE
     /// ... BEGIN ... END"), written with "?" markers like any statement. A block's body may not
-    /// hold markers: each becomes the block parameter ": Bn", declared in the block's header with
-    /// the type of its value and bound to it.
+    /// hold markers: each becomes the block parameter Bn (firebird::markersAsVariables), declared
+    /// in the block's header with the type of its value and bound to it.
     static BoundSql block(const BoundSql& body);
 
     QString text() const { return m_lines.join('\n'); }

@@ -78,6 +78,15 @@ QString markersAsVariables(const QString& sql) {
         sql, [](const QString& name) { return name.isEmpty() ? QStringLiteral("?") : ":\"" + name + "\""; });
 }
 
+QString markersAsVariables(const QString& sql, const QString& positionalPrefix, int* positionalCount) {
+    int count = 0;
+    const QString out = rewriteMarkers(sql, [&](const QString& name) {
+        return ":\"" + (name.isEmpty() ? positionalPrefix + QString::number(count++) : name) + "\"";
+    });
+    *positionalCount = count;
+    return out;
+}
+
 QString blockParameterType(const QVariant& value) {
     if (value.userType() == qMetaTypeId<text::Decimal>())
         return QString("NUMERIC(18,%1)").arg(value.value<text::Decimal>().scale());

@@ -21,6 +21,9 @@ PositionalSql toPositional(const QString& sql);
 /// (:"NAME", upper case), which the statement layer does not take for a parameter; literals,
 /// quoted identifiers and comments stay as they are.
 QString markersAsVariables(const QString& sql);
+/// The same, with each "?" marker also written as a block variable: `<positionalPrefix><n>`,
+/// n counting the "?" markers from 0; `positionalCount` receives how many there were.
+QString markersAsVariables(const QString& sql, const QString& positionalPrefix, int* positionalCount);
 
 /// The type an EXECUTE BLOCK parameter is declared with to take `value` unchanged: DATE,
 /// BIGINT for integers, NUMERIC(18, its scale) for a text::Decimal, and otherwise text in the

@@ -49,6 +49,10 @@ TEST(SqlParameters, NamedMarkersBecomePositionalOutsideLiteralsAndComments) {
 TEST(SqlParameters, NamedMarkersBecomeBlockVariablesOutsideLiteralsAndComments) {
     EXPECT_EQ(markersAsVariables("SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:Uno /* :D */ INTO :somma"),
               "SELECT ':X', \"A:B\" FROM T -- :C\nWHERE A=:\"UNO\" /* :D */ INTO :\"SOMMA\"");
+    int positional = 0;
+    EXPECT_EQ(markersAsVariables("SELECT '?', ? FROM T -- ?\nWHERE A=? AND B=:Uno /* ? */", "B", &positional),
+              "SELECT '?', :\"B0\" FROM T -- ?\nWHERE A=:\"B1\" AND B=:\"UNO\" /* ? */");
+    EXPECT_EQ(positional, 2);
 }
 
 TEST_F(FirebirdTest, ABlockTakesEachValueUnchangedAsAParameterOfItsType) {
