@@ -14,7 +14,6 @@ ElementRecords::ElementRecords(FixedWidthWriter& writer, const RecordLayout& lay
     const RecordField* area = layout.elementArea();
     if (!area)
         throw FileError::invalidLayout(layout.name(), "il tracciato non ha un'area di elementi");
-    m_areaSource = area->value.source();
     m_codeWidth = area->value.elementCodeWidth();
     m_valueWidth = area->value.elementValueWidth();
     m_slots = area->width / area->value.elementWidth();
@@ -63,7 +62,7 @@ QByteArray ElementRecords::codeBytes(const QString& code) const {
 
 char* ElementRecords::startElement(const QByteArray& code) {
     char* const start = area() + m_areaSize;
-    copyCode(code, start);
+    copyCode(code, start, m_codeWidth);
     return start + m_codeWidth;
 }
 
@@ -71,8 +70,9 @@ bool ElementRecords::counted(const FittedBytes& fitted) {
     // A character outside the basic plane in a constant value would shorten the element.
     if (!fitted.fitted() || fitted.size != m_valueWidth)
         return false;
-    countInRecord();
-    if (m_pending == m_slots)
+    m_areaSize += m_codeWidth + m_valueWidth;
+    ++m_elements;
+    if (++m_pending == m_slots)
         endRecord();
     return true;
 }
@@ -101,26 +101,24 @@ void ElementRecords::add(const ElementField& element, const QVariant& value) {
         refuse(element, fitted, value);
 }
 
-void ElementRecords::addNumber(size_t index, qint64 number) {
+void ElementRecords::add(size_t index, qint64 number) {
     const PreparedElement& element = m_table.at(index);
     char* const out = startElement(element.codeBytes);
-    if (element.digitsOnBlanks) {
-        // The slot is blank: the digits are all there is to write.
-        if (putDigitsEndingAt(number, out, out + m_valueWidth) &&
-            counted({FittedBytes::Outcome::Fitted, m_valueWidth}))
-            return;
-        refuse(element.field, {FittedBytes::Outcome::TooWide, 0}, number);
-    }
-    if (const FittedBytes fitted = element.field.value.fitNumberBytes(number, m_valueWidth, out, m_upperCase);
-        !counted(fitted))
+    if (placeOnBlanks(element, number, out, m_valueWidth) &&
+        counted({FittedBytes::Outcome::Fitted, m_valueWidth}))
+        return;
+    // Digits that did not fit in a blank-padded field are too wide for it.
+    const FittedBytes fitted =
+        element.digitsOnBlanks ? FittedBytes{FittedBytes::Outcome::TooWide, 0}
+                               : element.field.value.fitNumberBytes(number, m_valueWidth, out, m_upperCase);
+    if (!counted(fitted))
         refuse(element.field, fitted, number);
 }
 
-void ElementRecords::addText(size_t index, QStringView text) {
+void ElementRecords::add(size_t index, QStringView text) {
     const PreparedElement& element = m_table.at(index);
     char* const out = startElement(element.codeBytes);
-    // The slot is blank: a text that fits and needs no folding is all there is to write.
-    if (element.textOnBlanks && text.size() <= m_valueWidth && putPrintableAscii(text, out, m_upperCase) &&
+    if (placeOnBlanks(element, text, out, m_valueWidth, m_upperCase) &&
         counted({FittedBytes::Outcome::Fitted, m_valueWidth}))
         return;
     if (const FittedBytes fitted = element.field.value.fitTextBytes(text, m_valueWidth, out, m_upperCase);

@@ -54,32 +54,9 @@ public:
     void add(const QString& code, const FieldValue& format, const QVariant& value) {
         add(ElementField{code, format}, value);
     }
-    /// Appends element `index` of the table with a whole number, or with a text. Inline for
-    /// the common case, an element that fits in a record that it does not fill: files
-    /// are mostly such elements.
-    void add(size_t index, qint64 number) {
-        if (index < m_table.size() && m_table[index].digitsOnBlanks && m_pending + 1 < m_slots) {
-            char* const slot = area() + m_areaSize;
-            if (putDigitsEndingAt(number, slot + m_codeWidth, slot + m_codeWidth + m_valueWidth)) {
-                copyCode(m_table[index].codeBytes, slot);
-                countInRecord();
-                return;
-            }
-        }
-        addNumber(index, number);
-    }
-    void add(size_t index, QStringView text) {
-        if (index < m_table.size() && m_table[index].textOnBlanks && m_pending + 1 < m_slots &&
-            text.size() <= m_valueWidth) {
-            char* const slot = area() + m_areaSize;
-            if (putPrintableAscii(text, slot + m_codeWidth, m_upperCase)) {
-                copyCode(m_table[index].codeBytes, slot);
-                countInRecord();
-                return;
-            }
-        }
-        addText(index, text);
-    }
+    /// Appends element `index` of the table with a whole number, or with a text.
+    void add(size_t index, qint64 number);
+    void add(size_t index, QStringView text);
     /// Appends the elements one row gives, in table order: bit i of `present` for element i
     /// of the table. `row.text(i)` gives the value of an element of text, `row.number(i)` the
     /// whole number of any other. A row whose elements all fit in the record being filled,
@@ -104,7 +81,7 @@ private:
         bool digitsOnBlanks = false;
         /// A printable ASCII text that fits goes straight into the blanks of its slot.
         bool textOnBlanks = false;
-        /// The element's value is a text (addRow() asks the row for text(i)).
+        /// The element's value is a text (addRow() asks the row for text(i), not number(i)).
         bool holdsText = false;
     };
     /// The area of the record being filled, opened when there is none.
@@ -112,23 +89,22 @@ private:
     char* openArea();
     /// The code's file bytes; throws FileError when it is not exactly the code width.
     QByteArray codeBytes(const QString& code) const;
-    void copyCode(const QByteArray& code, char* slot) const {
-        // The telematic files' codes are 8 characters: copied as one word.
-        if (m_codeWidth == 8)
+    // Static, with the widths given: the bytes written could otherwise alias members.
+    static void copyCode(const QByteArray& code, char* slot, int codeWidth) {
+        if (codeWidth == 8) // the telematic files' codes: one word
             std::memcpy(slot, code.constData(), 8);
         else
-            std::memcpy(slot, code.constData(), size_t(m_codeWidth));
+            std::memcpy(slot, code.constData(), size_t(codeWidth));
     }
-    /// Counts an element placed in a record that it does not fill.
-    void countInRecord() {
-        m_areaSize += m_codeWidth + m_valueWidth;
-        ++m_pending;
-        ++m_elements;
+    /// The common case of every add: a value that needs no more than a copy, written into the
+    /// blanks of its slot (`value`, `valueWidth` bytes); false when it needs the general path.
+    static bool placeOnBlanks(const PreparedElement& element, qint64 number, char* value, int valueWidth) {
+        return element.digitsOnBlanks && putDigitsEndingAt(number, value, value + valueWidth);
     }
-    /// add() of a table element in every case: the value placed or refused, the record
-    /// written when the element fills it.
-    void addNumber(size_t index, qint64 number);
-    void addText(size_t index, QStringView text);
+    static bool placeOnBlanks(const PreparedElement& element, QStringView text, char* value, int valueWidth,
+                              bool upperCase) {
+        return element.textOnBlanks && text.size() <= valueWidth && putPrintableAscii(text, value, upperCase);
+    }
     /// Where the next element goes, its code already copied there.
     char* startElement(const QByteArray& codeBytes);
     /// Counts the element whose value was just fitted after its code, writing the record
@@ -141,7 +117,6 @@ private:
     RecordLayout m_layout;
     std::function<FieldValues(int)> m_fixedValues;
     std::vector<PreparedElement> m_table;
-    QString m_areaSource;
     int m_codeWidth = 0;
     int m_valueWidth = 0;
     int m_slots = 0;
@@ -173,18 +148,9 @@ template <typename Row> void ElementRecords::addRow(quint32 present, const Row& 
             const auto index = size_t(std::countr_zero(rest));
             const PreparedElement& element = table[index];
             char* const value = slot + codeWidth;
-            if (element.digitsOnBlanks) {
-                placed = putDigitsEndingAt(row.number(index), value, value + valueWidth) != nullptr;
-            } else if (element.textOnBlanks) {
-                const QStringView text = row.text(index);
-                placed = text.size() <= valueWidth && putPrintableAscii(text, value, upperCase);
-            } else {
-                placed = false;
-            }
-            if (codeWidth == 8) // the telematic files' codes: one word
-                std::memcpy(slot, element.codeBytes.constData(), 8);
-            else
-                std::memcpy(slot, element.codeBytes.constData(), size_t(codeWidth));
+            placed = element.holdsText ? placeOnBlanks(element, row.text(index), value, valueWidth, upperCase)
+                                       : placeOnBlanks(element, row.number(index), value, valueWidth);
+            copyCode(element.codeBytes, slot, codeWidth);
             slot = value + valueWidth;
         }
         if (placed) {
