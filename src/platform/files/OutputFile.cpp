@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -85,25 +86,28 @@ QString OutputFile::temporaryPath() const {
 }
 
 void OutputFile::write(QByteArrayView bytes) {
-    if (!m_temporary.isOpen())
-        throw FileError::writeFailed(m_fileName, "scrittura su un file già chiuso: " + m_path);
-    // Small writes (a record) gather in the buffer and reach the system a chunk at a time;
-    // a write as large as a chunk goes straight to the system after what was gathered.
-    if (!m_pending.isEmpty() && m_pending.size() + bytes.size() > kChunkSize)
-        writePending();
-    if (bytes.size() >= kChunkSize) {
-        writeThrough(bytes);
-    } else {
-        if (m_pending.capacity() < kChunkSize)
-            m_pending.reserve(kChunkSize);
-        m_pending.append(bytes);
+    // Small writes (a record) gather in the buffer and reach the system a chunk at a time.
+    if (bytes.size() < kChunkSize) {
+        char* const room = appendRoom(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(room, bytes.data(), size_t(bytes.size()));
+        return;
     }
+    // A write as large as a chunk goes straight to the system after what was gathered.
+    checkOpen();
+    if (!m_pending.isEmpty())
+        writePending();
+    writeThrough(bytes);
     m_size += bytes.size();
 }
 
-char* OutputFile::appendRoom(qsizetype size) {
+void OutputFile::checkOpen() const {
     if (!m_temporary.isOpen())
         throw FileError::writeFailed(m_fileName, "scrittura su un file già chiuso: " + m_path);
+}
+
+char* OutputFile::appendRoom(qsizetype size) {
+    checkOpen();
     if (!m_pending.isEmpty() && m_pending.size() + size > kChunkSize)
         writePending();
     if (m_pending.capacity() < std::max(kChunkSize, size))

@@ -54,6 +54,8 @@ private:
     /// Installs closed files onto their final names, all or none.
     static void install(const QList<OutputFile*>& files);
 
+    /// Throws WriteFailed when the file was already closed.
+    void checkOpen() const;
     /// Writes the gathered bytes to the temporary file; throws WriteFailed.
     void writePending();
     void writeThrough(QByteArrayView bytes);
